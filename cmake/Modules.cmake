@@ -1,0 +1,23 @@
+# Every folder under engine/ (and every game folder) is one module; its sources
+# are picked up by glob so adding a file needs no edit here.
+function(marlowick_sources out dir)
+    file(GLOB_RECURSE files CONFIGURE_DEPENDS "${dir}/*.cpp")
+    set(${out} ${files} PARENT_SCOPE)
+endfunction()
+
+# One test executable per tests/<area>/<module>/ folder, so CTest can run them in parallel.
+function(marlowick_test_module area module)
+    file(GLOB_RECURSE files CONFIGURE_DEPENDS
+        "${CMAKE_CURRENT_SOURCE_DIR}/${module}/*.cpp")
+    if(NOT files)
+        return()
+    endif()
+    set(target "${area}_${module}_tests")
+    add_executable(${target} ${files})
+    target_link_libraries(${target} PRIVATE ${ARGN} GTest::gtest GTest::gtest_main GTest::gmock)
+    target_include_directories(${target} PRIVATE ${PROJECT_SOURCE_DIR}/tests)
+    gtest_discover_tests(${target}
+        WORKING_DIRECTORY ${PROJECT_SOURCE_DIR}
+        PROPERTIES ENVIRONMENT "MARLOWICK_ASSETS=${PROJECT_SOURCE_DIR}/assets"
+        DISCOVERY_TIMEOUT 60)
+endfunction()

@@ -1,0 +1,205 @@
+// engine/core/Reflect.h
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <type_traits>
+#include <unordered_map>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+namespace engine {
+
+class Object;
+class FieldVisitor;
+using Json = nlohmann::json;
+
+// A scene, template or asset file that does not match the classes it names.
+struct LoadError : std::runtime_error {
+    using std::runtime_error::runtime_error;
+};
+
+// Turns a reference written in a file ({"ref": ...}, {"asset": ...}) into an object.
+class ReferenceResolver {
+public:
+    virtual ~ReferenceResolver() = default;
+    virtual Object* Resolve(const Json& reference) = 0;
+};
+
+struct ReadContext {
+    ReferenceResolver* resolver = nullptr;
+};
+
+// Instantiate's map from each object of the template tree to its copy.
+using RemapTable = std::unordered_map<const Object*, Object*>;
+
+// How to read, copy and remap one C++ type of serialized field.
+struct FieldType {
+    void (*read)(void* field, const Json& value, ReadContext& context);
+    void (*copy)(void* destination, const void* source);
+    void (*remap)(void* field, const RemapTable& table); // null: holds no references
+};
+
+template <class T>
+struct FieldTraits; // specialised per supported field type below and next to each type
+
+template <class T>
+const FieldType& FieldTypeOf() {
+    static const FieldType type{
+        [](void* f, const Json& v, ReadContext& c) { FieldTraits<T>::Read(*static_cast<T*>(f), v, c); },
+        [](void* d, const void* s) { FieldTraits<T>::Copy(*static_cast<T*>(d), *static_cast<const T*>(s)); },
+        FieldTraits<T>::HasReferences
+            ? [](void* f, const RemapTable& t) { FieldTraits<T>::Remap(*static_cast<T*>(f), t); }
+            : nullptr};
+    return type;
+}
+
+// A plain struct that declares its fields with `void Reflect(FieldVisitor&)`.
+template <class T>
+concept Reflectable = requires(T t, FieldVisitor& v) { t.Reflect(v); };
+
+// Walks the serialized fields (and the methods buttons and animation events may
+// call by name) of a component, an asset or a nested struct.
+class FieldVisitor {
+public:
+    virtual ~FieldVisitor() = default;
+
+    template <class T>
+    void operator()(std::string_view name, T& field) {
+        Visit(name, &field, FieldTypeOf<T>());
+    }
+
+    virtual void Visit(std::string_view name, void* field, const FieldType& type) = 0;
+
+    virtual void Method(std::string_view, std::function<void()>) {}
+    virtual void Method(std::string_view, std::function<void(int)>) {}
+    virtual void Method(std::string_view, std::function<void(float)>) {}
+    virtual void Method(std::string_view, std::function<void(bool)>) {}
+    virtual void Method(std::string_view, std::function<void(const std::string&)>) {}
+};
+
+// Field-by-field helpers for the visitors that walk two objects of one type.
+struct FieldRecord {
+    std::string_view name;
+    void* field;
+    const FieldType* type;
+};
+
+class FieldCollector final : public FieldVisitor {
+public:
+    void Visit(std::string_view name, void* field, const FieldType& type) override {
+        fields.push_back({name, field, &type});
+    }
+    std::vector<FieldRecord> fields;
+};
+
+// Reads a JSON object into the fields a visitor reports; an unknown member is an error.
+void ReadFields(const std::function<void(FieldVisitor&)>& reflect, const Json& object,
+                ReadContext& context);
+// Copies every field of `source` to `destination` (the same type), then remaps references.
+void CopyFields(const std::function<void(FieldVisitor&)>& reflectDestination,
+                const std::function<void(FieldVisitor&)>& reflectSource);
+void RemapFields(const std::function<void(FieldVisitor&)>& reflect, const RemapTable& table);
+
+[[noreturn]] void ThrowFieldError(std::string_view what, const Json& value);
+
+// ---- traits for the basic types --------------------------------------------------------------
+
+template <class T>
+    requires(std::is_arithmetic_v<T>)
+struct FieldTraits<T> {
+    static constexpr bool HasReferences = false;
+    static void Read(T& f, const Json& v, ReadContext&) {
+        if constexpr (std::is_same_v<T, bool>) {
+            if (!v.is_boolean())
+                ThrowFieldError("expected true or false", v);
+            f = v.get<bool>();
+        } else if constexpr (std::is_integral_v<T>) {
+            if (!v.is_number_integer())
+                ThrowFieldError("expected a whole number", v);
+            f = v.get<T>();
+        } else {
+            if (!v.is_number())
+                ThrowFieldError("expected a number", v);
+            f = v.get<T>();
+        }
+    }
+    static void Copy(T& d, const T& s) { d = s; }
+    static void Remap(T&, const RemapTable&) {}
+};
+
+template <class T>
+    requires(std::is_enum_v<T>)
+struct FieldTraits<T> {
+    static constexpr bool HasReferences = false;
+    static void Read(T& f, const Json& v, ReadContext&) {
+        if (!v.is_number_integer())
+            ThrowFieldError("expected the enumeration's number", v);
+        f = static_cast<T>(v.get<std::underlying_type_t<T>>());
+    }
+    static void Copy(T& d, const T& s) { d = s; }
+    static void Remap(T&, const RemapTable&) {}
+};
+
+template <>
+struct FieldTraits<std::string> {
+    static constexpr bool HasReferences = false;
+    static void Read(std::string& f, const Json& v, ReadContext&) {
+        if (!v.is_string())
+            ThrowFieldError("expected a string", v);
+        f = v.get<std::string>();
+    }
+    static void Copy(std::string& d, const std::string& s) { d = s; }
+    static void Remap(std::string&, const RemapTable&) {}
+};
+
+template <class T>
+struct FieldTraits<std::vector<T>> {
+    static constexpr bool HasReferences = FieldTraits<T>::HasReferences;
+    static void Read(std::vector<T>& f, const Json& v, ReadContext& c) {
+        if (!v.is_array())
+            ThrowFieldError("expected an array", v);
+        f.clear();
+        f.resize(v.size());
+        for (std::size_t i = 0; i < v.size(); ++i) {
+            try {
+                FieldTraits<T>::Read(f[i], v[i], c);
+            } catch (const LoadError& e) {
+                throw LoadError("[" + std::to_string(i) + "]: " + e.what());
+            }
+        }
+    }
+    static void Copy(std::vector<T>& d, const std::vector<T>& s) {
+        d.resize(s.size());
+        for (std::size_t i = 0; i < s.size(); ++i)
+            FieldTraits<T>::Copy(d[i], s[i]);
+    }
+    static void Remap(std::vector<T>& f, const RemapTable& t) {
+        for (T& e : f)
+            FieldTraits<T>::Remap(e, t);
+    }
+};
+
+template <Reflectable T>
+    requires(!std::is_arithmetic_v<T> && !std::is_enum_v<T>)
+struct FieldTraits<T> {
+    static constexpr bool HasReferences = true; // cheap to over-approximate: remap is a walk
+    static void Read(T& f, const Json& v, ReadContext& c) {
+        if (!v.is_object())
+            ThrowFieldError("expected an object", v);
+        ReadFields([&f](FieldVisitor& visitor) { f.Reflect(visitor); }, v, c);
+    }
+    static void Copy(T& d, const T& s) {
+        CopyFields([&d](FieldVisitor& v) { d.Reflect(v); },
+                   [&s](FieldVisitor& v) { const_cast<T&>(s).Reflect(v); });
+    }
+    static void Remap(T& f, const RemapTable& t) {
+        RemapFields([&f](FieldVisitor& v) { f.Reflect(v); }, t);
+    }
+};
+
+} // namespace engine
