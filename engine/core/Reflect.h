@@ -49,12 +49,13 @@ struct FieldTraits; // specialised per supported field type below and next to ea
 
 template <class T>
 const FieldType& FieldTypeOf() {
+    using Remapper = void (*)(void*, const RemapTable&);
     static const FieldType type{
         [](void* f, const Json& v, ReadContext& c) { FieldTraits<T>::Read(*static_cast<T*>(f), v, c); },
         [](void* d, const void* s) { FieldTraits<T>::Copy(*static_cast<T*>(d), *static_cast<const T*>(s)); },
         FieldTraits<T>::HasReferences
-            ? [](void* f, const RemapTable& t) { FieldTraits<T>::Remap(*static_cast<T*>(f), t); }
-            : nullptr};
+            ? Remapper([](void* f, const RemapTable& t) { FieldTraits<T>::Remap(*static_cast<T*>(f), t); })
+            : Remapper(nullptr)};
     return type;
 }
 
@@ -203,3 +204,5 @@ struct FieldTraits<T> {
 };
 
 } // namespace engine
+
+#include "engine/core/MathFields.h"

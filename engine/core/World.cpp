@@ -1,0 +1,493 @@
+#include "engine/core/World.h"
+
+#include <algorithm>
+#include <exception>
+
+#include "engine/core/Debug.h"
+
+namespace engine {
+
+namespace {
+World* currentWorld = nullptr;
+} // namespace
+
+World::World() : routines_(routineClock_) {}
+
+World::~World() {
+    if (currentWorld == this)
+        currentWorld = nullptr;
+    routines_.StopAll();
+    systems_.clear();
+    // Children first would be needless: objects are freed without callbacks here.
+    behaviours_.clear();
+    pendingStarts_.clear();
+    roots_.clear();
+    objects_.clear();
+    templates_.clear();
+}
+
+World& World::Current() {
+    if (!currentWorld)
+        throw std::logic_error("no current world");
+    return *currentWorld;
+}
+bool World::HasCurrent() { return currentWorld != nullptr; }
+void World::SetCurrent(World* world) { currentWorld = world; }
+
+template <class F>
+void World::Guard(const char* hook, const Component& component, F&& call) {
+    try {
+        call();
+    } catch (const std::exception& e) {
+        Debug::LogErrorFormat("{} of {} on \"{}\" failed: {}", hook, component.Type().name,
+                              component.GetName(), e.what());
+    }
+}
+
+// ---- the frame ---------------------------------------------------------------------------
+
+void World::Step(float unscaledDeltaTime) {
+    Clock& c = clock_;
+    c.frameCount += 1;
+    c.unscaledDeltaTime = unscaledDeltaTime;
+    c.deltaTime = std::min(unscaledDeltaTime, c.maximumDeltaTime) * c.timeScale;
+    c.time += c.deltaTime;
+    c.unscaledTime += unscaledDeltaTime;
+    c.realtimeSinceStartup += unscaledDeltaTime;
+    routineClock_ = {c.time, c.realtimeSinceStartup, c.frameCount, routineClock_.fixedStep};
+
+    dispatcher_.Drain();
+    for (auto& s : systems_)
+        s->PreUpdate();
+    RunPendingStarts();
+
+    fixedAccumulator_ += c.deltaTime;
+    const float frameDelta = c.deltaTime;
+    while (c.fixedDeltaTime > 0 && fixedAccumulator_ + 1e-7 >= c.fixedDeltaTime) {
+        fixedAccumulator_ -= c.fixedDeltaTime;
+        c.inFixedTimeStep = true;
+        c.deltaTime = c.fixedDeltaTime;
+        c.fixedTime += c.fixedDeltaTime;
+        FixedUpdatePass();
+        for (auto& s : systems_)
+            s->FixedStep(c.fixedDeltaTime);
+        routineClock_.fixedStep += 1;
+        routines_.Tick(RoutineRunner::Phase::Fixed);
+        c.inFixedTimeStep = false;
+        c.deltaTime = frameDelta;
+    }
+
+    RunPendingStarts();
+    UpdatePass();
+    routines_.Tick(RoutineRunner::Phase::Update);
+    for (auto& s : systems_)
+        s->Update();
+    LateUpdatePass();
+    for (auto& s : systems_)
+        s->LateUpdate();
+    for (auto& s : systems_)
+        s->Render();
+    routines_.Tick(RoutineRunner::Phase::EndOfFrame);
+    for (auto& s : systems_)
+        s->EndOfFrame();
+    ProcessDestroyQueue();
+}
+
+void World::RunPendingStarts() {
+    // Starts queued by a Start run in the same pass, after the ones queued before.
+    for (std::size_t i = 0; i < pendingStarts_.size(); ++i) {
+        Behaviour* b = pendingStarts_[i].Get();
+        if (!b)
+            continue;
+        b->startQueued_ = false;
+        if (b->started_ || b->destroying_ || !b->enabled_ || !b->gameObject().activeInHierarchy())
+            continue;
+        b->started_ = true;
+        Guard("Start", *b, [&] {
+            Routine start = b->Start();
+            if (!start.IsEmpty())
+                b->StartCoroutine(std::move(start));
+        });
+    }
+    pendingStarts_.clear();
+}
+
+template <class F>
+static void ForEachRunnable(std::vector<Behaviour*>& list, F&& f) {
+    const std::size_t count = list.size();
+    for (std::size_t i = 0; i < count; ++i) {
+        Behaviour* b = list[i];
+        if (b)
+            f(*b);
+    }
+}
+
+void World::FixedUpdatePass() {
+    ForEachRunnable(behaviours_, [&](Behaviour& b) {
+        if (b.started_ && b.enableCalled_)
+            Guard("FixedUpdate", b, [&] { b.FixedUpdate(); });
+    });
+}
+
+void World::UpdatePass() {
+    ForEachRunnable(behaviours_, [&](Behaviour& b) {
+        if (b.started_ && b.enableCalled_)
+            Guard("Update", b, [&] { b.Update(); });
+    });
+}
+
+void World::LateUpdatePass() {
+    ForEachRunnable(behaviours_, [&](Behaviour& b) {
+        if (b.started_ && b.enableCalled_)
+            Guard("LateUpdate", b, [&] { b.LateUpdate(); });
+    });
+}
+
+// ---- lifecycle ---------------------------------------------------------------------------
+
+void World::Register(Behaviour& b) {
+    b.listIndex_ = behaviours_.size();
+    behaviours_.push_back(&b);
+}
+
+void World::Wake(Behaviour& b) {
+    if (b.awoken_)
+        return;
+    b.awoken_ = true;
+    Guard("Awake", b, [&] { b.Awake(); });
+}
+
+void World::Enable(Behaviour& b) {
+    if (b.enableCalled_ || !b.enabled_ || b.destroying_)
+        return;
+    b.enableCalled_ = true;
+    Guard("OnEnable", b, [&] { b.OnEnable(); });
+    if (!b.started_)
+        QueueStart(b);
+}
+
+void World::Disable(Behaviour& b) {
+    if (!b.enableCalled_)
+        return;
+    b.enableCalled_ = false;
+    Guard("OnDisable", b, [&] { b.OnDisable(); });
+}
+
+void World::QueueStart(Behaviour& b) {
+    if (b.startQueued_ || b.started_)
+        return;
+    b.startQueued_ = true;
+    pendingStarts_.emplace_back(&b);
+}
+
+// Walks the subtree in hierarchy order and fires the hooks of every object whose
+// active-in-hierarchy state changes.
+void World::ApplyActive(GameObject& go, bool parentActive) {
+    const bool active = !go.isTemplate_ && go.activeSelf_ && parentActive;
+    if (active != go.activeInHierarchy_) {
+        go.activeInHierarchy_ = active;
+        for (std::size_t i = 0; i < go.components_.size(); ++i) {
+            auto* b = dynamic_cast<Behaviour*>(go.components_[i].get());
+            if (!b || b->destroying_)
+                continue;
+            if (active) {
+                Wake(*b);
+                Enable(*b);
+            } else {
+                Disable(*b);
+            }
+            if (!go.activeInHierarchy_ && active)
+                return; // a hook deactivated the object again; that call already walked it
+        }
+        if (!active)
+            routines_.StopAllOnObject(&go);
+    }
+    // Copy: a hook may reparent children.
+    const std::vector<Transform*> children = go.transform_->Children();
+    for (Transform* child : children)
+        ApplyActive(child->gameObject(), go.activeInHierarchy_);
+}
+
+// ---- creation ----------------------------------------------------------------------------
+
+GameObject* World::CreateObjectForBatch(std::string name, bool isTemplate) {
+    auto object = std::unique_ptr<GameObject>(new GameObject(*this, std::move(name), isTemplate));
+    GameObject* raw = object.get();
+    if (isTemplate) {
+        raw->scene_ = TemplateScene;
+        templates_.push_back(std::move(object));
+    } else {
+        raw->scene_ = activeScene_;
+        objects_.push_back(std::move(object));
+        AddRoot(*raw);
+    }
+    return raw;
+}
+
+GameObject* World::CreateObject(std::string name) {
+    GameObject* object = CreateObjectForBatch(std::move(name), false);
+    ActivateBatch(*object);
+    return object;
+}
+
+GameObject* World::CreateTemplateObject(std::string name) {
+    return CreateObjectForBatch(std::move(name), true);
+}
+
+void World::ActivateBatch(GameObject& root) {
+    const Transform* parent = root.transform().parent();
+    ApplyActive(root, parent ? parent->gameObject().activeInHierarchy() : true);
+}
+
+GameObject* World::CloneTree(const GameObject& source, Transform* parent, RemapTable& table,
+                             std::vector<std::pair<Component*, const Component*>>& pairs) {
+    GameObject* copy = CreateObjectForBatch(source.GetName(), false);
+    table[&source] = copy;
+    copy->tag_ = source.tag_;
+    copy->layer_ = source.layer_;
+    copy->activeSelf_ = source.activeSelf_;
+    Transform& t = copy->transform();
+    const Transform& s = source.transform();
+    t.localPosition_ = s.localPosition_;
+    t.localRotation_ = s.localRotation_;
+    t.localScale_ = s.localScale_;
+    table[&s] = &t;
+    if (parent) {
+        RemoveRoot(*copy);
+        t.Attach(parent, parent->Children().size());
+    }
+    for (std::size_t i = 1; i < source.components_.size(); ++i) {
+        const Component& original = *source.components_[i];
+        Component* clone = copy->Attach(std::unique_ptr<Component>(original.Type().create()), original.Type());
+        table[&original] = clone;
+        pairs.emplace_back(clone, &original);
+    }
+    for (const Transform* child : s.Children())
+        CloneTree(child->gameObject(), &t, table, pairs);
+    return copy;
+}
+
+// Copies the tree with its field values; references into the tree point at the copy.
+GameObject* World::CloneWithFields(const GameObject& original) {
+    RemapTable table;
+    std::vector<std::pair<Component*, const Component*>> pairs;
+    GameObject* copy = CloneTree(original, nullptr, table, pairs);
+    copy->SetName(original.GetName() + "(Clone)");
+    for (auto& [clone, source] : pairs) {
+        CopyFields([c = clone](FieldVisitor& v) { c->Reflect(v); },
+                   [s = source](FieldVisitor& v) { const_cast<Component*>(s)->Reflect(v); });
+        RemapFields([c = clone](FieldVisitor& v) { c->Reflect(v); }, table);
+    }
+    return copy;
+}
+
+void World::AttachClone(GameObject& copy, Transform* parent) {
+    if (!parent)
+        return;
+    RemoveRoot(copy);
+    copy.transform().Attach(parent, parent->Children().size());
+    copy.transform().dirty_ = false;
+    copy.transform().MarkDirty();
+}
+
+GameObject* World::Instantiate(const GameObject& original, Transform* parent,
+                               bool instantiateInWorldSpace) {
+    GameObject* copy = CloneWithFields(original);
+    const Vector3 p = copy->transform().localPosition_;
+    const Quaternion r = copy->transform().localRotation_;
+    AttachClone(*copy, parent);
+    if (parent && instantiateInWorldSpace)
+        copy->transform().SetPositionAndRotation(p, r);
+    ActivateBatch(*copy);
+    return copy;
+}
+
+GameObject* World::Instantiate(const GameObject& original) { return Instantiate(original, nullptr); }
+
+GameObject* World::Instantiate(const GameObject& original, const Vector3& position,
+                               const Quaternion& rotation, Transform* parent) {
+    GameObject* copy = CloneWithFields(original);
+    AttachClone(*copy, parent);
+    copy->transform().SetPositionAndRotation(position, rotation);
+    ActivateBatch(*copy);
+    return copy;
+}
+
+// ---- destruction -------------------------------------------------------------------------
+
+void World::Destroy(Object* object) {
+    if (!object)
+        return;
+    if (auto* go = dynamic_cast<GameObject*>(object)) {
+        if (go->destroyPending_ || go->isTemplate_)
+            return;
+        go->destroyPending_ = true;
+        destroyQueue_.push_back(go);
+        return;
+    }
+    auto* component = dynamic_cast<Component*>(object);
+    if (!component || component->gameObject().isTemplate_)
+        return;
+    if (dynamic_cast<Transform*>(component)) {
+        Debug::LogError("a Transform cannot be destroyed; destroy its game object instead");
+        return;
+    }
+    if (auto* b = dynamic_cast<Behaviour*>(component)) {
+        if (b->destroying_)
+            return;
+        b->destroying_ = true;
+    }
+    destroyQueue_.push_back(component);
+}
+
+void World::DestroyImmediate(Object* object) {
+    if (auto* go = dynamic_cast<GameObject*>(object)) {
+        go->destroyPending_ = true;
+        std::erase(destroyQueue_, object);
+        DestroyObjectNow(*go);
+        FreeDead();
+    } else if (auto* component = dynamic_cast<Component*>(object)) {
+        if (dynamic_cast<Transform*>(component))
+            return;
+        std::erase(destroyQueue_, object);
+        DestroyComponentNow(*component);
+    }
+}
+
+void World::ProcessDestroyQueue() {
+    while (!destroyQueue_.empty()) {
+        Object* object = destroyQueue_.front();
+        destroyQueue_.pop_front();
+        if (auto* go = dynamic_cast<GameObject*>(object))
+            DestroyObjectNow(*go);
+        else if (auto* component = dynamic_cast<Component*>(object))
+            DestroyComponentNow(*component);
+    }
+    FreeDead();
+}
+
+static void CollectTree(GameObject& root, std::vector<GameObject*>& out) {
+    out.push_back(&root);
+    for (Transform* child : root.transform().Children())
+        CollectTree(child->gameObject(), out);
+}
+
+// Parents before children; each object's components OnDisable, then OnDestroy.
+void World::DestroyObjectNow(GameObject& root) {
+    std::vector<GameObject*> tree;
+    CollectTree(root, tree);
+    for (GameObject* go : tree) {
+        go->destroyPending_ = true;
+        std::erase(destroyQueue_, static_cast<Object*>(go));
+        for (auto& c : go->components_) {
+            std::erase(destroyQueue_, static_cast<Object*>(c.get()));
+            if (auto* b = dynamic_cast<Behaviour*>(c.get()))
+                b->destroying_ = true;
+        }
+    }
+    for (GameObject* go : tree) {
+        routines_.StopAllOnObject(go);
+        for (auto& c : go->components_)
+            if (auto* b = dynamic_cast<Behaviour*>(c.get()))
+                Disable(*b);
+        for (auto& c : go->components_)
+            if (auto* b = dynamic_cast<Behaviour*>(c.get()); b && b->awoken_)
+                Guard("OnDestroy", *b, [&] { b->OnDestroy(); });
+        routines_.StopAllOnObject(go); // OnDestroy may have started some
+    }
+    root.transform().Detach();
+    RemoveRoot(root);
+    for (GameObject* go : tree) {
+        for (auto& c : go->components_)
+            if (auto* b = dynamic_cast<Behaviour*>(c.get()))
+                behaviours_[b->listIndex_] = nullptr;
+        go->transform_->children_.clear();
+        go->transform_->parent_ = nullptr;
+        go->dead_ = true;
+    }
+    hasDead_ = true;
+}
+
+void World::DestroyComponentNow(Component& component) {
+    GameObject& go = component.gameObject();
+    if (auto* b = dynamic_cast<Behaviour*>(&component)) {
+        b->destroying_ = true;
+        routines_.StopAllOwnedBy(b);
+        Disable(*b);
+        if (b->awoken_)
+            Guard("OnDestroy", *b, [&] { b->OnDestroy(); });
+        routines_.StopAllOwnedBy(b);
+        behaviours_[b->listIndex_] = nullptr;
+    }
+    std::erase_if(go.components_, [&](const auto& c) { return c.get() == &component; });
+}
+
+void World::FreeDead() {
+    if (!hasDead_)
+        return;
+    hasDead_ = false;
+    std::erase_if(objects_, [](const auto& o) { return o->dead_; });
+    std::erase(behaviours_, nullptr);
+    for (std::size_t i = 0; i < behaviours_.size(); ++i)
+        behaviours_[i]->listIndex_ = i;
+}
+
+void World::DestroySceneObjects(int scene) {
+    std::vector<GameObject*> doomed;
+    for (GameObject* root : roots_)
+        if (root->scene_ == scene)
+            doomed.push_back(root);
+    for (GameObject* root : doomed) {
+        std::erase(destroyQueue_, static_cast<Object*>(root));
+        DestroyObjectNow(*root);
+    }
+    FreeDead();
+}
+
+void World::DontDestroyOnLoad(GameObject& object) {
+    GameObject& root = object.transform().root().gameObject();
+    if (&root != &object)
+        Debug::LogWarning("DontDestroyOnLoad only works for root objects; keeping its root instead");
+    std::vector<GameObject*> tree;
+    CollectTree(root, tree);
+    for (GameObject* go : tree)
+        go->scene_ = DontDestroyOnLoadScene;
+}
+
+// ---- roots and systems -------------------------------------------------------------------
+
+std::size_t World::RootIndexOf(const GameObject& object) const {
+    const auto it = std::find(roots_.begin(), roots_.end(), &object);
+    return std::size_t(it - roots_.begin());
+}
+
+void World::SetRootIndex(GameObject& object, std::size_t index) {
+    RemoveRoot(object);
+    index = std::min(index, roots_.size());
+    roots_.insert(roots_.begin() + std::ptrdiff_t(index), &object);
+}
+
+void World::AddRoot(GameObject& object) { roots_.push_back(&object); }
+void World::RemoveRoot(GameObject& object) { std::erase(roots_, &object); }
+
+void World::AddSystem(std::unique_ptr<WorldSystem> system) { systems_.push_back(std::move(system)); }
+
+void World::SetRandomSource(RandomSource* source) { random_ = source ? source : &ownRandom_; }
+
+void World::RaiseApplicationPause(bool paused) {
+    ForEachRunnable(behaviours_, [&](Behaviour& b) {
+        if (b.awoken_ && b.gameObject().activeInHierarchy())
+            Guard("OnApplicationPause", b, [&] { b.OnApplicationPause(paused); });
+    });
+    application_.paused.Invoke(paused);
+}
+
+void World::RaiseApplicationQuit() {
+    ForEachRunnable(behaviours_, [&](Behaviour& b) {
+        if (b.awoken_ && b.gameObject().activeInHierarchy())
+            Guard("OnApplicationQuit", b, [&] { b.OnApplicationQuit(); });
+    });
+    application_.quitting.Invoke();
+}
+
+} // namespace engine

@@ -1,0 +1,20 @@
+// engine/core/WorldSystem.h
+#pragma once
+
+namespace engine {
+
+// A service the frame loop drives at fixed points (tweens, physics, navigation,
+// animation, rendering, input). Each hook runs once per frame, after the components'
+// callbacks of the same phase; systems run in the order they were added.
+class WorldSystem {
+public:
+    virtual ~WorldSystem() = default;
+    virtual void PreUpdate() {}            // before any component callback of the frame
+    virtual void FixedStep(float /*dt*/) {} // after each FixedUpdate pass
+    virtual void Update() {}                // after Update and the routines
+    virtual void LateUpdate() {}            // after LateUpdate
+    virtual void Render() {}
+    virtual void EndOfFrame() {}            // after end-of-frame routines, before destruction
+};
+
+} // namespace engine
