@@ -32,9 +32,9 @@ float Random::value() { return World::Current().random().NextUnit(); }
 float Random::Range(float min, float max) { return min + (max - min) * value(); }
 
 int Random::Range(int min, int max) {
+    const float u = value(); // drawn even for an empty range, so scripted draws stay in step
     if (max <= min)
         return min;
-    const float u = value();
     const auto span = std::int64_t(max) - min;
     const auto offset = std::min(std::int64_t(std::floor(double(u) * double(span))), span - 1);
     return int(min + offset);

@@ -20,11 +20,11 @@ struct Wait {
     std::function<bool()> ready; // for Until
 };
 
-inline Wait NextFrame() { return {Wait::Kind::NextFrame}; }
-inline Wait WaitForEndOfFrame() { return {Wait::Kind::EndOfFrame}; }
-inline Wait WaitForFixedUpdate() { return {Wait::Kind::FixedUpdate}; }
-inline Wait WaitForSeconds(double seconds) { return {Wait::Kind::Seconds, seconds}; }
-inline Wait WaitForSecondsRealtime(double seconds) { return {Wait::Kind::Realtime, seconds}; }
+inline Wait NextFrame() { return {Wait::Kind::NextFrame, 0, {}}; }
+inline Wait WaitForEndOfFrame() { return {Wait::Kind::EndOfFrame, 0, {}}; }
+inline Wait WaitForFixedUpdate() { return {Wait::Kind::FixedUpdate, 0, {}}; }
+inline Wait WaitForSeconds(double seconds) { return {Wait::Kind::Seconds, seconds, {}}; }
+inline Wait WaitForSecondsRealtime(double seconds) { return {Wait::Kind::Realtime, seconds, {}}; }
 inline Wait WaitUntil(std::function<bool()> predicate) {
     return {Wait::Kind::Until, 0, std::move(predicate)};
 }

@@ -93,6 +93,13 @@ void World::Step(float unscaledDeltaTime) {
     ProcessDestroyQueue();
 }
 
+static bool IsDestroyRequested(const GameObject& object) {
+    for (const Transform* t = &object.transform(); t; t = t->parent())
+        if (t->gameObject().IsDestroyed())
+            return true;
+    return false;
+}
+
 void World::RunPendingStarts() {
     // Starts queued by a Start run in the same pass, after the ones queued before.
     for (std::size_t i = 0; i < pendingStarts_.size(); ++i) {
@@ -100,7 +107,8 @@ void World::RunPendingStarts() {
         if (!b)
             continue;
         b->startQueued_ = false;
-        if (b->started_ || b->destroying_ || !b->enabled_ || !b->gameObject().activeInHierarchy())
+        if (b->started_ || b->destroying_ || !b->enabled_ || !b->gameObject().activeInHierarchy() ||
+            IsDestroyRequested(b->gameObject()))
             continue;
         b->started_ = true;
         Guard("Start", *b, [&] {
