@@ -76,11 +76,18 @@ public:
 
     virtual void Visit(std::string_view name, void* field, const FieldType& type) = 0;
 
-    virtual void Method(std::string_view, std::function<void()>) {}
-    virtual void Method(std::string_view, std::function<void(int)>) {}
-    virtual void Method(std::string_view, std::function<void(float)>) {}
-    virtual void Method(std::string_view, std::function<void(bool)>) {}
-    virtual void Method(std::string_view, std::function<void(const std::string&)>) {}
+    // A method that scene data (buttons, animation events) may call by name:
+    // v.Method("OnPick", [this] { OnPick(); }); the argument type is deduced.
+    template <class F>
+    void Method(std::string_view name, F&& method) {
+        VisitMethod(name, std::function(std::forward<F>(method)));
+    }
+
+    virtual void VisitMethod(std::string_view, std::function<void()>) {}
+    virtual void VisitMethod(std::string_view, std::function<void(int)>) {}
+    virtual void VisitMethod(std::string_view, std::function<void(float)>) {}
+    virtual void VisitMethod(std::string_view, std::function<void(bool)>) {}
+    virtual void VisitMethod(std::string_view, std::function<void(const std::string&)>) {}
 };
 
 // Field-by-field helpers for the visitors that walk two objects of one type.
