@@ -1,0 +1,33 @@
+// engine/platform/App.h
+#pragma once
+
+#include <functional>
+
+#include "engine/platform/AppOptions.h"
+#include "engine/platform/Backends.h"
+
+namespace engine {
+
+class World;
+
+// Runs the game: sets up the world, the data folder and the preferences, lets the
+// game boot (load its first scene), then steps frames until the player quits or the
+// requested number of frames ran. On the way out it raises the quit notification and
+// commits the preferences.
+class App final {
+public:
+    App(AppOptions options, Backends backends);
+
+    // Returns the process exit code.
+    int Run(const std::function<void(World&)>& boot);
+
+    const AppOptions& Options() const { return options_; }
+
+private:
+    float NextFrameTime(double& last);
+
+    AppOptions options_;
+    Backends backends_;
+};
+
+} // namespace engine

@@ -1,0 +1,70 @@
+// engine/platform/Backends.h
+#pragma once
+
+#include <memory>
+#include <string>
+
+namespace engine {
+
+class World;
+struct AppOptions;
+
+// The device side of the game: a window with its renderer and input, the audio
+// device, and the advertising and analytics services. Every one has a null form
+// that the headless run and the tests use.
+class PlatformBackend {
+public:
+    virtual ~PlatformBackend() = default;
+    virtual bool Open(const AppOptions&, World&) { return true; }
+    // Reads the device's events into the world's input; false once the player closed the window.
+    virtual bool PumpEvents(World&) { return true; }
+    virtual void Present(World&) {}
+    virtual bool WriteScreenshot(const std::string& path, std::string& error) {
+        error = "screenshots need a window: " + path + " not written";
+        return false;
+    }
+    // Seconds since an arbitrary start; the headless form ticks at the target frame rate.
+    virtual double Now() = 0;
+    virtual void Close() {}
+};
+
+class HeadlessPlatform final : public PlatformBackend {
+public:
+    explicit HeadlessPlatform(double frameTime = 1.0 / 60.0) : frameTime_(frameTime) {}
+    bool PumpEvents(World&) override {
+        now_ += frameTime_;
+        return true;
+    }
+    double Now() override { return now_; }
+
+private:
+    double frameTime_;
+    double now_ = 0;
+};
+
+class AudioBackend {
+public:
+    virtual ~AudioBackend() = default;
+};
+class NullAudio final : public AudioBackend {};
+
+class AdsBackend {
+public:
+    virtual ~AdsBackend() = default;
+};
+class NullAds final : public AdsBackend {};
+
+class AnalyticsBackend {
+public:
+    virtual ~AnalyticsBackend() = default;
+};
+class NullAnalytics final : public AnalyticsBackend {};
+
+struct Backends {
+    std::unique_ptr<PlatformBackend> platform = std::make_unique<HeadlessPlatform>();
+    std::unique_ptr<AudioBackend> audio = std::make_unique<NullAudio>();
+    std::unique_ptr<AdsBackend> ads = std::make_unique<NullAds>();
+    std::unique_ptr<AnalyticsBackend> analytics = std::make_unique<NullAnalytics>();
+};
+
+} // namespace engine

@@ -1,0 +1,104 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "engine/core/Application.h"
+#include "engine/core/World.h"
+#include "engine/platform/App.h"
+#include "engine/platform/TestHarness.h"
+#include "engine/prefs/PlayerPrefs.h"
+
+using namespace engine;
+
+namespace {
+
+TEST(AppOptions, ParsesTheCommandLine) {
+    struct Case {
+        std::vector<std::string> args;
+        bool ok;
+        int frames;
+        bool headless;
+    };
+    const Case cases[] = {
+        {{}, true, 0, false},
+        {{"--headless", "--frames", "30"}, true, 30, true},
+        {{"--frames"}, false, 0, false},
+        {{"--frames", "-3"}, false, 0, false},
+        {{"--frames", "12x"}, false, 0, false},
+        {{"--bogus"}, false, 0, false},
+        {{"--data-dir", ""}, false, 0, false},
+    };
+    for (const Case& c : cases) {
+        AppOptions options;
+        const auto error = ParseAppOptions(c.args, options);
+        EXPECT_EQ(!error.has_value(), c.ok) << (c.args.empty() ? "" : c.args[0]);
+        if (c.ok) {
+            EXPECT_EQ(options.frames, c.frames);
+            EXPECT_EQ(options.headless, c.headless);
+        }
+    }
+}
+
+class Counter : public Behaviour {
+public:
+    static inline int updates = 0;
+    static inline bool quitSeen = false;
+
+protected:
+    void Update() override { ++updates; }
+    void OnApplicationQuit() override {
+        quitSeen = true;
+        PlayerPrefs::SetInt("quit", 1);
+    }
+};
+
+TEST(App, RunsTheRequestedFramesThenRaisesQuitAndCommitsPreferences) {
+    const auto dir = std::filesystem::temp_directory_path() /
+                     ("marlowick-app-" + std::to_string(::getpid()));
+    std::filesystem::remove_all(dir);
+    AppOptions options;
+    options.headless = true;
+    options.frames = 5;
+    options.dataDir = dir.string();
+    Counter::updates = 0;
+    App app(options, Backends{});
+    std::string dataPath;
+    const int code = app.Run([&](World& world) {
+        world.CreateObject("counter")->AddComponent<Counter>();
+        dataPath = Application::persistentDataPath();
+    });
+    EXPECT_EQ(code, 0);
+    EXPECT_EQ(Counter::updates, 5);
+    EXPECT_TRUE(Counter::quitSeen);
+    EXPECT_EQ(dataPath, dir.string());
+    PreferencesStore reread(dir / "prefs.json");
+    EXPECT_EQ(reread.GetInt("quit"), 1);
+    std::filesystem::remove_all(dir);
+}
+
+TEST(App, AScreenshotWithoutAWindowFailsLoudly) {
+    AppOptions options;
+    options.headless = true;
+    options.frames = 1;
+    options.screenshot = "/tmp/never.png";
+    options.dataDir = (std::filesystem::temp_directory_path() / "marlowick-app-shot").string();
+    LogCapture log;
+    App app(options, Backends{});
+    EXPECT_EQ(app.Run([](World&) {}), 1);
+    EXPECT_TRUE(log.ContainsError("screenshot"));
+    std::filesystem::remove_all(options.dataDir);
+}
+
+TEST(TestHarness, StepsFixedFramesAndScriptsRandomDraws) {
+    TestHarness h;
+    h.random.Push(0.5f);
+    EXPECT_EQ(Random::Range(0.0f, 10.0f), 5.0f);
+    h.StepSeconds(1.0);
+    EXPECT_EQ(Time::frameCount(), 50);
+    EXPECT_NEAR(Time::time(), 1.0, 1e-5);
+    int frames = 0;
+    EXPECT_TRUE(h.StepUntil([&] { return ++frames > 3; }));
+    EXPECT_FALSE(h.StepUntil([] { return false; }, 3));
+}
+
+} // namespace
