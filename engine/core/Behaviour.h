@@ -56,6 +56,7 @@ protected:
 private:
     friend class World;
     friend class GameObject;
+    friend struct BehaviourMessages;
 
     bool enabled_ = true;
     bool awoken_ = false;
@@ -64,6 +65,13 @@ private:
     bool started_ = false;
     bool destroying_ = false;
     std::size_t listIndex_ = 0;
+};
+
+// How engine systems (physics, animation) deliver their callbacks to a behaviour.
+struct BehaviourMessages {
+    static void TriggerEnter(Behaviour& b, Collider& other) { b.OnTriggerEnter(other); }
+    static void TriggerExit(Behaviour& b, Collider& other) { b.OnTriggerExit(other); }
+    static void CollisionEnter(Behaviour& b, const Collision& c) { b.OnCollisionEnter(c); }
 };
 
 } // namespace engine

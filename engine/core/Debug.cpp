@@ -1,12 +1,15 @@
 #include "engine/core/Debug.h"
 
 #include <cstdio>
+#include <mutex>
 
 namespace engine {
 
 namespace {
 
+// Worker threads (web requests, ad callbacks) may log too.
 struct LogState {
+    std::mutex mutex;
     std::deque<LogEntry> recent;
     LogCapture* capture = nullptr;
     bool echo = true;
@@ -29,6 +32,7 @@ const char* Prefix(LogType type) {
 
 void Debug::Write(LogType type, std::string_view message) {
     LogState& state = State();
+    std::lock_guard lock(state.mutex);
     if (state.echo)
         std::fprintf(stderr, "%s%.*s\n", Prefix(type), int(message.size()), message.data());
     state.recent.push_back({type, std::string(message)});
