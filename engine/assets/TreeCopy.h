@@ -1,0 +1,25 @@
+// engine/assets/TreeCopy.h
+#pragma once
+
+#include <span>
+#include <vector>
+
+#include "engine/core/World.h"
+
+namespace engine {
+
+// Copies trees of objects into `target` without a single lifecycle call: as templates
+// when `asTemplate`, else as a batch the caller wakes with World::ActivateBatch. Field
+// values are copied; references to any object of the copied trees (across trees too)
+// point at its copy, every other reference is kept. The loader builds a file's objects
+// away from the live world and moves them in with this, which World::Instantiate cannot
+// do: it wakes its copy at once and never makes templates.
+std::vector<GameObject*> CopyTrees(World& target, std::span<GameObject* const> roots,
+                                   bool asTemplate);
+
+inline GameObject* CopyTree(World& target, const GameObject& root, bool asTemplate) {
+    GameObject* const source = const_cast<GameObject*>(&root);
+    return CopyTrees(target, std::span<GameObject* const>(&source, 1), asTemplate).front();
+}
+
+} // namespace engine
