@@ -6,7 +6,7 @@
 #include <fmt/format.h>
 
 #include "engine/assets/AssetDatabase.h"
-#include "engine/assets/TreeCopy.h"
+#include "engine/core/TreeCopy.h"
 #include "engine/core/MathFields.h"
 
 namespace engine {

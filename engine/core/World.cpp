@@ -4,6 +4,7 @@
 #include <exception>
 
 #include "engine/core/Debug.h"
+#include "engine/core/TreeCopy.h"
 
 namespace engine {
 
@@ -121,31 +122,31 @@ void World::RunPendingStarts() {
 }
 
 template <class F>
-static void ForEachRunnable(std::vector<Behaviour*>& list, F&& f) {
-    const std::size_t count = list.size();
-    for (std::size_t i = 0; i < count; ++i) {
-        Behaviour* b = list[i];
-        if (b)
+void World::ForEachBehaviour(F&& f) {
+    ++passDepth_;
+    const std::size_t count = behaviours_.size(); // those added during the pass wait
+    for (std::size_t i = 0; i < count; ++i)
+        if (Behaviour* b = behaviours_[i])
             f(*b);
-    }
+    --passDepth_;
 }
 
 void World::FixedUpdatePass() {
-    ForEachRunnable(behaviours_, [&](Behaviour& b) {
+    ForEachBehaviour([&](Behaviour& b) {
         if (b.started_ && b.enableCalled_)
             Guard("FixedUpdate", b, [&] { b.FixedUpdate(); });
     });
 }
 
 void World::UpdatePass() {
-    ForEachRunnable(behaviours_, [&](Behaviour& b) {
+    ForEachBehaviour([&](Behaviour& b) {
         if (b.started_ && b.enableCalled_)
             Guard("Update", b, [&] { b.Update(); });
     });
 }
 
 void World::LateUpdatePass() {
-    ForEachRunnable(behaviours_, [&](Behaviour& b) {
+    ForEachBehaviour([&](Behaviour& b) {
         if (b.started_ && b.enableCalled_)
             Guard("LateUpdate", b, [&] { b.LateUpdate(); });
     });
@@ -247,45 +248,9 @@ void World::ActivateBatch(GameObject& root) {
     ApplyActive(root, parent ? parent->gameObject().activeInHierarchy() : true);
 }
 
-GameObject* World::CloneTree(const GameObject& source, Transform* parent, RemapTable& table,
-                             std::vector<std::pair<Component*, const Component*>>& pairs) {
-    GameObject* copy = CreateObjectForBatch(source.GetName(), false);
-    table[&source] = copy;
-    copy->tag_ = source.tag_;
-    copy->layer_ = source.layer_;
-    copy->activeSelf_ = source.activeSelf_;
-    Transform& t = copy->transform();
-    const Transform& s = source.transform();
-    t.localPosition_ = s.localPosition_;
-    t.localRotation_ = s.localRotation_;
-    t.localScale_ = s.localScale_;
-    table[&s] = &t;
-    if (parent) {
-        RemoveRoot(*copy);
-        t.Attach(parent, parent->Children().size());
-    }
-    for (std::size_t i = 1; i < source.components_.size(); ++i) {
-        const Component& original = *source.components_[i];
-        Component* clone = copy->Attach(std::unique_ptr<Component>(original.Type().create()), original.Type());
-        table[&original] = clone;
-        pairs.emplace_back(clone, &original);
-    }
-    for (const Transform* child : s.Children())
-        CloneTree(child->gameObject(), &t, table, pairs);
-    return copy;
-}
-
-// Copies the tree with its field values; references into the tree point at the copy.
 GameObject* World::CloneWithFields(const GameObject& original) {
-    RemapTable table;
-    std::vector<std::pair<Component*, const Component*>> pairs;
-    GameObject* copy = CloneTree(original, nullptr, table, pairs);
+    GameObject* copy = CopyTree(*this, original, false);
     copy->SetName(original.GetName() + "(Clone)");
-    for (auto& [clone, source] : pairs) {
-        CopyFields([c = clone](FieldVisitor& v) { c->Reflect(v); },
-                   [s = source](FieldVisitor& v) { const_cast<Component*>(s)->Reflect(v); });
-        RemapFields([c = clone](FieldVisitor& v) { c->Reflect(v); }, table);
-    }
     return copy;
 }
 
@@ -349,6 +314,10 @@ void World::Destroy(Object* object) {
 }
 
 void World::DestroyImmediate(Object* object) {
+    if (auto* go = dynamic_cast<GameObject*>(object); go && go->isTemplate_) {
+        DestroyTemplate(*go);
+        return;
+    }
     if (auto* go = dynamic_cast<GameObject*>(object)) {
         go->destroyPending_ = true;
         std::erase(destroyQueue_, object);
@@ -408,7 +377,7 @@ void World::DestroyObjectNow(GameObject& root) {
     for (GameObject* go : tree) {
         for (auto& c : go->components_)
             if (auto* b = dynamic_cast<Behaviour*>(c.get()))
-                behaviours_[b->listIndex_] = nullptr;
+                Unregister(*b);
         go->transform_->children_.clear();
         go->transform_->parent_ = nullptr;
         go->dead_ = true;
@@ -425,13 +394,29 @@ void World::DestroyComponentNow(Component& component) {
         if (b->awoken_)
             Guard("OnDestroy", *b, [&] { b->OnDestroy(); });
         routines_.StopAllOwnedBy(b);
-        behaviours_[b->listIndex_] = nullptr;
+        Unregister(*b);
     }
     std::erase_if(go.components_, [&](const auto& c) { return c.get() == &component; });
 }
 
+void World::Unregister(Behaviour& b) {
+    if (b.listIndex_ < behaviours_.size() && behaviours_[b.listIndex_] == &b)
+        behaviours_[b.listIndex_] = nullptr;
+}
+
+// Templates are assets: no hooks, no routines; the tree simply goes.
+void World::DestroyTemplate(GameObject& root) {
+    std::vector<GameObject*> tree;
+    CollectTree(root, tree);
+    root.transform().Detach();
+    std::erase_if(templates_, [&](const auto& t) {
+        return std::find(tree.begin(), tree.end(), t.get()) != tree.end();
+    });
+}
+
+// Freeing waits while a component pass runs: the pass may be inside the very object.
 void World::FreeDead() {
-    if (!hasDead_)
+    if (!hasDead_ || passDepth_ > 0)
         return;
     hasDead_ = false;
     std::erase_if(objects_, [](const auto& o) { return o->dead_; });
@@ -483,7 +468,7 @@ void World::AddSystem(std::unique_ptr<WorldSystem> system) { systems_.push_back(
 void World::SetRandomSource(RandomSource* source) { random_ = source ? source : &ownRandom_; }
 
 void World::RaiseApplicationPause(bool paused) {
-    ForEachRunnable(behaviours_, [&](Behaviour& b) {
+    ForEachBehaviour([&](Behaviour& b) {
         if (b.awoken_ && b.gameObject().activeInHierarchy())
             Guard("OnApplicationPause", b, [&] { b.OnApplicationPause(paused); });
     });
@@ -491,7 +476,7 @@ void World::RaiseApplicationPause(bool paused) {
 }
 
 void World::RaiseApplicationQuit() {
-    ForEachRunnable(behaviours_, [&](Behaviour& b) {
+    ForEachBehaviour([&](Behaviour& b) {
         if (b.awoken_ && b.gameObject().activeInHierarchy())
             Guard("OnApplicationQuit", b, [&] { b.OnApplicationQuit(); });
     });

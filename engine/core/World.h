@@ -124,8 +124,10 @@ private:
 
     GameObject* CloneWithFields(const GameObject& original);
     void AttachClone(GameObject& copy, Transform* parent);
-    GameObject* CloneTree(const GameObject& source, Transform* parent, RemapTable& table,
-                          std::vector<std::pair<Component*, const Component*>>& pairs);
+    void Unregister(Behaviour& behaviour);
+    void DestroyTemplate(GameObject& root);
+    template <class F>
+    void ForEachBehaviour(F&& f);
 
     std::size_t RootIndexOf(const GameObject& object) const;
     void SetRootIndex(GameObject& object, std::size_t index);
@@ -151,6 +153,7 @@ private:
     std::vector<Handle<Behaviour>> pendingStarts_;
     std::deque<Object*> destroyQueue_;
     bool hasDead_ = false;
+    int passDepth_ = 0;
     std::vector<std::unique_ptr<WorldSystem>> systems_;
     int activeScene_ = 0;
 };

@@ -106,6 +106,37 @@ TEST_F(DestroyTest, DestroyInsideUpdateOfALaterObjectDoesNotBreakTheUpdatePass) 
     EXPECT_EQ(Only(journal, ".Update").size(), 1u) << "it still updates in the frame of the request";
 }
 
+TEST_F(DestroyTest, DestroyingATemplateLeavesLiveObjectsAlone) {
+    Recorder* live = AddRecorder(*world.CreateObject("live"), journal, "live");
+    GameObject* templ = world.CreateTemplateObject("templ");
+    templ->AddComponent<Recorder>();
+    world.DestroyImmediate(templ);
+    Step();
+    EXPECT_EQ(live->updates, 1);
+    EXPECT_TRUE(Only(journal, "OnDestroy").empty());
+}
+
+TEST_F(DestroyTest, ImmediateDestructionDuringAPassIsSafe) {
+    struct Wiper : Behaviour {
+        Handle<GameObject> target;
+        void Update() override {
+            if (GameObject* t = target.Get())
+                World::Current().DestroyImmediate(t);
+        }
+    };
+    GameObject* wiper = world.CreateObject("wiper");
+    std::vector<Handle<GameObject>> victims;
+    for (int i = 0; i < 20; ++i)
+        AddRecorder(*world.CreateObject("v"), journal, "v" + std::to_string(i));
+    for (auto* r : FindObjectsOfType<Recorder>())
+        victims.emplace_back(&r->gameObject());
+    wiper->AddComponent<Wiper>()->target = victims[10];
+    Step(2);
+    EXPECT_FALSE(victims[10]);
+    EXPECT_TRUE(victims[11]);
+    EXPECT_EQ(Only(journal, "v11.Update").size(), 2u);
+}
+
 TEST_F(DestroyTest, FindObjectsOfTypeSkipsInactiveUnlessAsked) {
     world.CreateObject("a")->AddComponent<Recorder>();
     GameObject* b = world.CreateObject("b");

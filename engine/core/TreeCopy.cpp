@@ -1,4 +1,4 @@
-#include "engine/assets/TreeCopy.h"
+#include "engine/core/TreeCopy.h"
 
 #include <utility>
 

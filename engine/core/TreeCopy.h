@@ -1,4 +1,4 @@
-// engine/assets/TreeCopy.h
+// engine/core/TreeCopy.h
 #pragma once
 
 #include <span>
@@ -11,9 +11,9 @@ namespace engine {
 // Copies trees of objects into `target` without a single lifecycle call: as templates
 // when `asTemplate`, else as a batch the caller wakes with World::ActivateBatch. Field
 // values are copied; references to any object of the copied trees (across trees too)
-// point at its copy, every other reference is kept. The loader builds a file's objects
-// away from the live world and moves them in with this, which World::Instantiate cannot
-// do: it wakes its copy at once and never makes templates.
+// point at its copy, every other reference is kept. Instantiate is a copy of one tree
+// followed by its activation; the asset loader builds a file's objects in a staging
+// world and moves them in with this.
 std::vector<GameObject*> CopyTrees(World& target, std::span<GameObject* const> roots,
                                    bool asTemplate);
 
