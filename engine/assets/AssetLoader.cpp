@@ -89,6 +89,7 @@ std::unique_ptr<DataAsset> AssetLoader::ReadDataAsset(const Json& document, std:
     fields.erase("type");
     try {
         ReadFields([a = asset.get()](FieldVisitor& v) { a->Reflect(v); }, fields, context_);
+        asset->OnLoaded();
     } catch (const LoadError& e) {
         Fail(type->name, e.what());
     }

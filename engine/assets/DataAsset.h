@@ -17,6 +17,9 @@ namespace engine {
 class DataAsset : public Object {
 public:
     virtual void Reflect(FieldVisitor&) {}
+    // Called once the file's fields are read; a LoadError thrown here fails the load
+    // with the file's name, so an asset can check what its fields mean together.
+    virtual void OnLoaded() {}
 };
 
 // What the loader knows of a data asset class: the name written in its files and a factory.

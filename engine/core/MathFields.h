@@ -7,6 +7,7 @@
 #include "engine/core/Reflect.h"
 #include "engine/math/Color.h"
 #include "engine/math/Quaternion.h"
+#include "engine/math/Rect.h"
 #include "engine/math/Vector2.h"
 #include "engine/math/Vector3.h"
 #include "engine/math/Vector4.h"
@@ -85,6 +86,16 @@ struct FieldTraits<Color> : detail::PlainFieldTraits<Color> {
         float a[4] = {0, 0, 0, 1};
         detail::ReadFloats(a, v, 3);
         f = Color(a[0], a[1], a[2], a[3]);
+    }
+};
+
+// A rect in files: [x, y, width, height].
+template <>
+struct FieldTraits<Rect> : detail::PlainFieldTraits<Rect> {
+    static void Read(Rect& f, const Json& v, ReadContext&) {
+        float a[4];
+        detail::ReadFloats(a, v);
+        f = {a[0], a[1], a[2], a[3]};
     }
 };
 

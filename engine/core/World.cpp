@@ -58,8 +58,7 @@ void World::Step(float unscaledDeltaTime) {
     routineClock_ = {c.time, c.realtimeSinceStartup, c.frameCount, routineClock_.fixedStep};
 
     dispatcher_.Drain();
-    for (auto& s : systems_)
-        s->PreUpdate();
+    ForEachSystem([](WorldSystem& s) { s.PreUpdate(); });
     RunPendingStarts();
 
     fixedAccumulator_ += c.deltaTime;
@@ -70,8 +69,7 @@ void World::Step(float unscaledDeltaTime) {
         c.deltaTime = c.fixedDeltaTime;
         c.fixedTime += c.fixedDeltaTime;
         FixedUpdatePass();
-        for (auto& s : systems_)
-            s->FixedStep(c.fixedDeltaTime);
+        ForEachSystem([&](WorldSystem& s) { s.FixedStep(c.fixedDeltaTime); });
         routineClock_.fixedStep += 1;
         routines_.Tick(RoutineRunner::Phase::Fixed);
         c.inFixedTimeStep = false;
@@ -81,16 +79,12 @@ void World::Step(float unscaledDeltaTime) {
     RunPendingStarts();
     UpdatePass();
     routines_.Tick(RoutineRunner::Phase::Update);
-    for (auto& s : systems_)
-        s->Update();
+    ForEachSystem([](WorldSystem& s) { s.Update(); });
     LateUpdatePass();
-    for (auto& s : systems_)
-        s->LateUpdate();
-    for (auto& s : systems_)
-        s->Render();
+    ForEachSystem([](WorldSystem& s) { s.LateUpdate(); });
+    ForEachSystem([](WorldSystem& s) { s.Render(); });
     routines_.Tick(RoutineRunner::Phase::EndOfFrame);
-    for (auto& s : systems_)
-        s->EndOfFrame();
+    ForEachSystem([](WorldSystem& s) { s.EndOfFrame(); });
     ProcessDestroyQueue();
 }
 
@@ -464,6 +458,14 @@ void World::AddRoot(GameObject& object) { roots_.push_back(&object); }
 void World::RemoveRoot(GameObject& object) { std::erase(roots_, &object); }
 
 void World::AddSystem(std::unique_ptr<WorldSystem> system) { systems_.push_back(std::move(system)); }
+
+// By index: a hook may add a system (the first animator or camera enabled by a
+// callback); it joins from the next hook on.
+template <class F>
+void World::ForEachSystem(F&& f) {
+    for (std::size_t i = 0; i < systems_.size(); ++i)
+        f(*systems_[i]);
+}
 
 void World::SetRandomSource(RandomSource* source) { random_ = source ? source : &ownRandom_; }
 

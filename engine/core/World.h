@@ -128,6 +128,8 @@ private:
     void DestroyTemplate(GameObject& root);
     template <class F>
     void ForEachBehaviour(F&& f);
+    template <class F>
+    void ForEachSystem(F&& f);
 
     std::size_t RootIndexOf(const GameObject& object) const;
     void SetRootIndex(GameObject& object, std::size_t index);

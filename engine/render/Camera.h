@@ -84,17 +84,4 @@ private:
 // Registers Camera, VirtualCamera and CameraBrain under their class names for scene files.
 void RegisterRenderComponents();
 
-// A rect in files: [x, y, width, height].
-template <>
-struct FieldTraits<Rect> {
-    static constexpr bool HasReferences = false;
-    static void Read(Rect& f, const Json& v, ReadContext&) {
-        float a[4];
-        detail::ReadFloats(a, v);
-        f = {a[0], a[1], a[2], a[3]};
-    }
-    static void Copy(Rect& d, const Rect& s) { d = s; }
-    static void Remap(Rect&, const RemapTable&) {}
-};
-
 } // namespace engine
