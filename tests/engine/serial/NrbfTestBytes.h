@@ -1,0 +1,50 @@
+// tests/engine/serial/NrbfTestBytes.h
+#pragma once
+
+#include <bit>
+#include <cstddef>
+#include <cstdint>
+#include <initializer_list>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace engine::nrbf::test {
+
+// Spells out an expected stream field by field, so a fixture reads like the record layout it
+// checks. Deliberately independent of the code under test.
+class Bytes {
+public:
+    Bytes& U8(std::uint8_t v) {
+        data.push_back(v);
+        return *this;
+    }
+    Bytes& Raw(std::initializer_list<std::uint8_t> bytes) {
+        data.insert(data.end(), bytes.begin(), bytes.end());
+        return *this;
+    }
+    Bytes& I32(std::int32_t v) { return LE(static_cast<std::uint32_t>(v), 4); }
+    Bytes& F32(float v) { return LE(std::bit_cast<std::uint32_t>(v), 4); }
+    Bytes& LE(std::uint64_t v, int size) {
+        for (int i = 0; i < size; ++i) data.push_back(static_cast<std::uint8_t>(v >> (8 * i)));
+        return *this;
+    }
+    // Length-prefixed; the fixtures keep strings under 128 bytes so the prefix is one byte.
+    Bytes& Str(std::string_view s) {
+        data.push_back(static_cast<std::uint8_t>(s.size()));
+        data.insert(data.end(), s.begin(), s.end());
+        return *this;
+    }
+    Bytes& Header() { return U8(0x00).I32(1).I32(-1).I32(1).I32(0); }
+    Bytes& End() { return U8(0x0B); }
+    // Remembers where the next byte goes: the offset a test expects an error at.
+    Bytes& Mark() {
+        mark = data.size();
+        return *this;
+    }
+
+    std::vector<std::uint8_t> data;
+    std::size_t mark = 0;
+};
+
+} // namespace engine::nrbf::test
