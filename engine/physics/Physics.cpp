@@ -1,0 +1,344 @@
+#include "engine/physics/Physics.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/GameObject.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/PhysicsProxy.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/physics/RayShapes.h"
+#include "engine/physics/Rigidbody.h"
+
+namespace engine {
+
+namespace {
+
+// Layer and trigger checks read the collider as it is now, so a layer or trigger flag
+// changed since the last step is already honoured.
+struct QueryFilter {
+    std::uint32_t mask;
+    bool triggers;
+
+    bool Accepts(const ColliderProxy& p) const {
+        if (!triggers && p.kind != ShapeKind::Character && p.collider->isTrigger) return false;
+        return ((mask >> p.collider->gameObject().layer()) & 1u) != 0;
+    }
+    bool Accepts(const btBroadphaseProxy* proxy) const {
+        const auto& object = *static_cast<const btCollisionObject*>(proxy->m_clientObject);
+        if (const ColliderProxy* p = OwnProxyOf(object)) return Accepts(*p);
+        return object.getUserIndex() == kBodyObject; // its colliders are checked one by one
+    }
+};
+
+PhysicsWorld& SyncedWorld() {
+    PhysicsWorld& world = PhysicsWorld::Current();
+    world.SyncBeforeQuery();
+    return world;
+}
+
+QueryFilter FilterFor(const PhysicsWorld& world, int layerMask, QueryTriggerInteraction triggers) {
+    const bool hit = triggers == QueryTriggerInteraction::UseGlobal
+                         ? world.settings().queriesHitTriggers
+                         : triggers == QueryTriggerInteraction::Collide;
+    return {std::uint32_t(layerMask), hit};
+}
+
+// Bullet takes rays as segments. An endless ray is cut where it leaves everything there
+// is, so the hit distance keeps the precision of the scene's size.
+float ReachOf(PhysicsWorld& world, const Vector3& origin, float maxDistance) {
+    btCollisionWorld& bullet = world.bullet();
+    if (bullet.getNumCollisionObjects() == 0 || !(maxDistance > 0.0f)) return 0.0f;
+    btVector3 lo, hi;
+    bullet.getBroadphase()->getBroadphaseAabb(lo, hi);
+    float sum = 0.0f;
+    for (int i = 0; i < 3; ++i) {
+        const float d = std::max(std::fabs(origin[i] - lo[i]), std::fabs(origin[i] - hi[i]));
+        sum += d * d;
+    }
+    return std::min(maxDistance, std::sqrt(sum) + 1.0f);
+}
+
+RaycastHit MakeHit(const ColliderProxy& p, const Vector3& origin, const Vector3& direction,
+                   float distance, const btVector3& normal) {
+    RaycastHit hit;
+    hit.distance = distance;
+    hit.point = origin + direction * distance;
+    hit.normal = FromBullet(normal).normalized();
+    hit.collider = p.collider;
+    hit.rigidbody = p.attached ? p.attached->rigidbody : nullptr;
+    hit.transform = hit.rigidbody ? &hit.rigidbody->transform() : &p.collider->transform();
+    return hit;
+}
+
+// Bullet's broadphase walk offers every object whose box the segment touches; the exact
+// test runs right there (see RayShapes.h) and Bullet's own narrow test is never asked for.
+struct RayCallback final : btCollisionWorld::RayResultCallback {
+    struct Found {
+        const ColliderProxy* proxy;
+        float fraction;
+        btVector3 normal;
+    };
+
+    RayCallback(QueryFilter filter_, bool all_, const btVector3& from_, const btVector3& to_)
+        : filter(filter_), all(all_), from(from_), delta(to_ - from_) {}
+
+    bool needsCollision(btBroadphaseProxy* proxy) const override {
+        if (!filter.Accepts(proxy) || !SegmentMeetsBox(proxy->m_aabbMin, proxy->m_aabbMax))
+            return false;
+        const auto& object = *static_cast<const btCollisionObject*>(proxy->m_clientObject);
+        const btCollisionShape& shape = *object.getCollisionShape();
+        if (!shape.isCompound()) {
+            Test(shape, object.getWorldTransform());
+            return false;
+        }
+        const auto& compound = static_cast<const btCompoundShape&>(shape);
+        for (int i = 0; i < compound.getNumChildShapes(); ++i)
+            Test(*compound.getChildShape(i),
+                 object.getWorldTransform() * compound.getChildTransform(i));
+        return false;
+    }
+
+    btScalar addSingleResult(btCollisionWorld::LocalRayResult&, bool) override { return 1; }
+
+    void Test(const btCollisionShape& shape, const btTransform& pose) const {
+        const auto* p = static_cast<const ColliderProxy*>(shape.getUserPointer());
+        RayShapeHit hit;
+        if (!p || !filter.Accepts(*p) ||
+            !RayShape(shape, pose, from, delta, all ? 1.0f : closest, hit))
+            return;
+        if (all) {
+            found.push_back({p, hit.fraction, hit.normal});
+        } else {
+            closest = hit.fraction;
+            found.assign(1, {p, hit.fraction, hit.normal});
+        }
+    }
+
+    bool SegmentMeetsBox(const btVector3& lo, const btVector3& hi) const {
+        constexpr float grow = 1e-3f;
+        float enter = 0.0f, leave = all ? 1.0f : closest;
+        for (int i = 0; i < 3; ++i) {
+            const float a = lo[i] - grow, b = hi[i] + grow;
+            if (std::fabs(delta[i]) < 1e-12f) {
+                if (from[i] < a || from[i] > b) return false;
+                continue;
+            }
+            float t0 = (a - from[i]) / delta[i], t1 = (b - from[i]) / delta[i];
+            if (t0 > t1) std::swap(t0, t1);
+            enter = std::max(enter, t0);
+            leave = std::min(leave, t1);
+            if (enter > leave) return false;
+        }
+        return true;
+    }
+
+    QueryFilter filter;
+    bool all;
+    btVector3 from, delta;
+    // Written from needsCollision, which Bullet declares const.
+    mutable float closest = 1.0f;
+    mutable std::vector<Found> found;
+};
+
+struct SweepCallback final : btCollisionWorld::ConvexResultCallback {
+    explicit SweepCallback(QueryFilter filter_) : filter(filter_) {}
+
+    bool needsCollision(btBroadphaseProxy* proxy) const override { return filter.Accepts(proxy); }
+
+    btScalar addSingleResult(btCollisionWorld::LocalConvexResult& r,
+                             bool normalInWorldSpace) override {
+        const int child = r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : -1;
+        const ColliderProxy* p = ProxyOf(r.m_hitCollisionObject->getCollisionShape(), child);
+        if (!p || !filter.Accepts(*p) || r.m_hitFraction >= m_closestHitFraction)
+            return m_closestHitFraction;
+        m_closestHitFraction = r.m_hitFraction;
+        proxy = p;
+        normal = normalInWorldSpace
+                     ? r.m_hitNormalLocal
+                     : r.m_hitCollisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
+        point = r.m_hitPointLocal;
+        return r.m_hitFraction;
+    }
+
+    QueryFilter filter;
+    const ColliderProxy* proxy = nullptr;
+    btVector3 normal{0, 0, 0}, point{0, 0, 0};
+};
+
+struct OverlapCallback final : btCollisionWorld::ContactResultCallback {
+    OverlapCallback(const btCollisionObject& probe_, QueryFilter filter_)
+        : probe(probe_), filter(filter_) {}
+
+    bool needsCollision(btBroadphaseProxy* proxy) const override { return filter.Accepts(proxy); }
+
+    btScalar addSingleResult(btManifoldPoint&, const btCollisionObjectWrapper* w0, int, int index0,
+                             const btCollisionObjectWrapper* w1, int, int index1) override {
+        const bool probeFirst = w0->getCollisionObject() == &probe;
+        const btCollisionObjectWrapper* other = probeFirst ? w1 : w0;
+        const ColliderProxy* p = ProxyOf(other->getCollisionShape(), probeFirst ? index1 : index0);
+        if (p && filter.Accepts(*p) && std::find(found.begin(), found.end(), p) == found.end())
+            found.push_back(p);
+        return 0;
+    }
+
+    const btCollisionObject& probe;
+    QueryFilter filter;
+    std::vector<const ColliderProxy*> found;
+};
+
+std::vector<const ColliderProxy*> Overlap(PhysicsWorld& world, btCollisionShape& shape,
+                                          const btTransform& pose, QueryFilter filter) {
+    btCollisionObject probe;
+    probe.setCollisionShape(&shape);
+    probe.setWorldTransform(pose);
+    OverlapCallback callback(probe, filter);
+    world.bullet().contactTest(&probe, callback);
+    std::sort(callback.found.begin(), callback.found.end(),
+              [](const ColliderProxy* a, const ColliderProxy* b) { return a->id < b->id; });
+    return std::move(callback.found);
+}
+
+std::vector<Collider*> CollidersOf(const std::vector<const ColliderProxy*>& proxies) {
+    std::vector<Collider*> out;
+    out.reserve(proxies.size());
+    for (const ColliderProxy* p : proxies) out.push_back(p->collider);
+    return out;
+}
+
+btBoxShape BoxProbe(const Vector3& halfExtents) {
+    return btBoxShape(btVector3(std::max(std::fabs(halfExtents.x), 1e-4f),
+                                std::max(std::fabs(halfExtents.y), 1e-4f),
+                                std::max(std::fabs(halfExtents.z), 1e-4f)));
+}
+
+std::vector<const ColliderProxy*> OverlapBoxProxies(const Vector3& center,
+                                                    const Vector3& halfExtents,
+                                                    const Quaternion& orientation, int layerMask,
+                                                    QueryTriggerInteraction triggers) {
+    PhysicsWorld& world = SyncedWorld();
+    btBoxShape box = BoxProbe(halfExtents);
+    const btTransform pose(ToBullet(orientation.normalized()), ToBullet(center));
+    return Overlap(world, box, pose, FilterFor(world, layerMask, triggers));
+}
+
+std::vector<const ColliderProxy*> OverlapSphereProxies(const Vector3& position, float radius,
+                                                       int layerMask,
+                                                       QueryTriggerInteraction triggers) {
+    PhysicsWorld& world = SyncedWorld();
+    btSphereShape sphere(std::max(radius, 1e-4f));
+    const btTransform pose(btQuaternion::getIdentity(), ToBullet(position));
+    return Overlap(world, sphere, pose, FilterFor(world, layerMask, triggers));
+}
+
+std::vector<RaycastHit> Cast(const Vector3& origin, const Vector3& direction, float maxDistance,
+                             int layerMask, QueryTriggerInteraction triggers, bool all) {
+    PhysicsWorld& world = SyncedWorld();
+    const Vector3 dir = direction.normalized();
+    const float reach = dir == Vector3::zero ? 0.0f : ReachOf(world, origin, maxDistance);
+    if (reach <= 0.0f) return {};
+    const btVector3 from = ToBullet(origin), to = ToBullet(origin + dir * reach);
+    RayCallback callback(FilterFor(world, layerMask, triggers), all, from, to);
+    world.bullet().rayTest(from, to, callback);
+    std::vector<RaycastHit> hits;
+    hits.reserve(callback.found.size());
+    for (const auto& f : callback.found)
+        hits.push_back(MakeHit(*f.proxy, origin, dir, f.fraction * reach, f.normal));
+    std::sort(hits.begin(), hits.end(),
+              [](const RaycastHit& a, const RaycastHit& b) { return a.distance < b.distance; });
+    return hits;
+}
+
+} // namespace
+
+bool Physics::Raycast(const Vector3& origin, const Vector3& direction, RaycastHit& hit,
+                      float maxDistance, int layerMask, QueryTriggerInteraction triggers) {
+    std::vector<RaycastHit> hits = Cast(origin, direction, maxDistance, layerMask, triggers, false);
+    if (hits.empty()) return false;
+    hit = hits.front();
+    return true;
+}
+
+bool Physics::Raycast(const Vector3& origin, const Vector3& direction, float maxDistance,
+                      int layerMask, QueryTriggerInteraction triggers) {
+    RaycastHit ignored;
+    return Raycast(origin, direction, ignored, maxDistance, layerMask, triggers);
+}
+
+std::vector<RaycastHit> Physics::RaycastAll(const Vector3& origin, const Vector3& direction,
+                                            float maxDistance, int layerMask,
+                                            QueryTriggerInteraction triggers) {
+    return Cast(origin, direction, maxDistance, layerMask, triggers, true);
+}
+
+bool Physics::SphereCast(const Vector3& origin, float radius, const Vector3& direction,
+                         RaycastHit& hit, float maxDistance, int layerMask,
+                         QueryTriggerInteraction triggers) {
+    PhysicsWorld& world = SyncedWorld();
+    const Vector3 dir = direction.normalized();
+    const float reach = dir == Vector3::zero ? 0.0f : ReachOf(world, origin, maxDistance);
+    if (reach <= 0.0f) return false;
+    btSphereShape sphere(std::max(radius, 1e-4f));
+    SweepCallback callback(FilterFor(world, layerMask, triggers));
+    const btTransform from(btQuaternion::getIdentity(), ToBullet(origin));
+    const btTransform to(btQuaternion::getIdentity(), ToBullet(origin + dir * reach));
+    world.bullet().convexSweepTest(&sphere, from, to, callback);
+    if (!callback.proxy) return false;
+    hit = MakeHit(*callback.proxy, origin, dir, callback.m_closestHitFraction * reach,
+                  callback.normal);
+    hit.point = FromBullet(callback.point);
+    return true;
+}
+
+std::vector<Collider*> Physics::OverlapBox(const Vector3& center, const Vector3& halfExtents,
+                                           const Quaternion& orientation, int layerMask,
+                                           QueryTriggerInteraction triggers) {
+    return CollidersOf(OverlapBoxProxies(center, halfExtents, orientation, layerMask, triggers));
+}
+
+std::vector<Collider*> Physics::OverlapSphere(const Vector3& position, float radius, int layerMask,
+                                              QueryTriggerInteraction triggers) {
+    return CollidersOf(OverlapSphereProxies(position, radius, layerMask, triggers));
+}
+
+bool Physics::CheckBox(const Vector3& center, const Vector3& halfExtents,
+                       const Quaternion& orientation, int layerMask,
+                       QueryTriggerInteraction triggers) {
+    return !OverlapBoxProxies(center, halfExtents, orientation, layerMask, triggers).empty();
+}
+
+bool Physics::CheckSphere(const Vector3& position, float radius, int layerMask,
+                          QueryTriggerInteraction triggers) {
+    return !OverlapSphereProxies(position, radius, layerMask, triggers).empty();
+}
+
+void Physics::IgnoreLayerCollision(int layer1, int layer2, bool ignore) {
+    PhysicsWorld::Current().IgnoreLayerCollision(layer1, layer2, ignore);
+}
+bool Physics::GetIgnoreLayerCollision(int layer1, int layer2) {
+    return PhysicsWorld::Current().GetIgnoreLayerCollision(layer1, layer2);
+}
+
+Vector3 Physics::gravity() {
+    return PhysicsWorld::Current().settings().gravity;
+}
+void Physics::SetGravity(const Vector3& gravity) {
+    PhysicsWorld::Current().settings().gravity = gravity;
+}
+bool Physics::queriesHitTriggers() {
+    return PhysicsWorld::Current().settings().queriesHitTriggers;
+}
+void Physics::SetQueriesHitTriggers(bool hit) {
+    PhysicsWorld::Current().settings().queriesHitTriggers = hit;
+}
+bool Physics::autoSyncTransforms() {
+    return PhysicsWorld::Current().settings().autoSyncTransforms;
+}
+void Physics::SetAutoSyncTransforms(bool sync) {
+    PhysicsWorld::Current().settings().autoSyncTransforms = sync;
+}
+void Physics::SyncTransforms() {
+    PhysicsWorld::Current().SyncTransforms();
+}
+
+} // namespace engine
