@@ -1,0 +1,43 @@
+// engine/render/Light.h
+#pragma once
+
+#include "engine/core/Behaviour.h"
+#include "engine/math/Color.h"
+
+namespace engine {
+
+enum class LightType { Directional, Point };
+
+template <>
+struct FieldTraits<LightType> {
+    static constexpr bool HasReferences = false;
+    static void Read(LightType& f, const Json& v, ReadContext&) {
+        if (v == "Directional")
+            f = LightType::Directional;
+        else if (v == "Point")
+            f = LightType::Point;
+        else
+            ThrowFieldError("expected \"Directional\" or \"Point\"", v);
+    }
+    static void Copy(LightType& d, const LightType& s) { d = s; }
+    static void Remap(LightType&, const RemapTable&) {}
+};
+
+// A light source. A directional light shines along its object's forward axis; the
+// renderer uses RenderSettings::sun when set, else the first directional light, plus up
+// to four point lights nearest the camera. Point lights fade to nothing at `range`.
+class Light final : public Behaviour {
+public:
+    LightType type = LightType::Directional;
+    Color color = Color::white;
+    float intensity = 1.0f;
+    float range = 10.0f;
+
+    void Reflect(FieldVisitor& v) override;
+
+protected:
+    void OnEnable() override;
+    void OnDisable() override;
+};
+
+} // namespace engine

@@ -1,0 +1,107 @@
+#include <cstdlib>
+
+#include "RenderFixture.h"
+
+#include "engine/render/TextLabel3D.h"
+
+using namespace rendertest;
+
+namespace {
+
+class TextLabelTest : public RenderFixture {
+protected:
+    static const FontAtlas& Font() {
+        static const std::unique_ptr<FontAtlas> atlas = [] {
+            auto a = std::make_unique<FontAtlas>();
+            std::string error;
+            EXPECT_TRUE(a->Build(DefaultFontPath(), 48, error)) << error;
+            return a;
+        }();
+        return *atlas;
+    }
+    static Bounds BoxOf(const std::string& text, TextAlignment alignment, float size = 10) {
+        return Font().Layout(ParseRichText(text, Color::white, size), alignment, 10)->bounds();
+    }
+};
+
+TEST_F(TextLabelTest, AlignmentPlacesTheLineAgainstTheOrigin) {
+    const Bounds left = BoxOf("HELLO", TextAlignment::Left);
+    const Bounds right = BoxOf("HELLO", TextAlignment::Right);
+    const Bounds centre = BoxOf("HELLO", TextAlignment::Center);
+    EXPECT_GT(left.min().x, -0.05f);
+    EXPECT_GT(left.max().x, 2.0f); // five capitals of a one-unit em
+    EXPECT_LT(right.max().x, 0.05f);
+    EXPECT_NEAR(centre.center.x, 0.0f, 0.05f);
+    EXPECT_NEAR(left.size().x, right.size().x, 1e-4f);
+    // One line sits on the middle: as much above the origin as below, give or take the
+    // descender space.
+    EXPECT_GT(centre.max().y, 0.2f);
+    EXPECT_LT(centre.min().y, 0.0f);
+}
+
+TEST_F(TextLabelTest, LinesStackDownwardsAndSizeTagsScale) {
+    const Bounds one = BoxOf("H", TextAlignment::Center);
+    const Bounds two = BoxOf("H\nH", TextAlignment::Center);
+    EXPECT_GT(two.size().y, one.size().y * 1.8f);
+    const Bounds big = BoxOf("<size=20>H", TextAlignment::Center);
+    EXPECT_NEAR(big.size().y, one.size().y * 2, one.size().y * 0.05f);
+    const Vector2 measured = Font().Measure(ParseRichText("H\nH", Color::white, 10), 10);
+    EXPECT_GT(measured.y, two.size().y);
+}
+
+TEST_F(TextLabelTest, ColourTagsColourTheirGlyphs) {
+    const auto mesh = Font().Layout(ParseRichText("<color=red>A</color>B", Color::white, 10),
+                                    TextAlignment::Left, 10);
+    ASSERT_EQ(mesh->colors.size(), 8u);
+    EXPECT_EQ(mesh->colors[0], Color32(255, 0, 0, 255));
+    EXPECT_EQ(mesh->colors[4], Color32(255, 255, 255, 255));
+    // Spaces and other blank glyphs get no quad.
+    EXPECT_EQ(Font()
+                  .Layout(ParseRichText("A B", Color::white, 10), TextAlignment::Left, 10)
+                  ->vertices.size(),
+              8u);
+}
+
+TEST_F(TextLabelTest, LabelRebuildsItsMeshOnlyWhenSomethingChanged) {
+    auto* label = GameObject::Create("Price")->AddComponent<TextLabel3D>();
+    label->SetText("$1.99");
+    const Mesh* first = label->MeshFor(Font()).get();
+    EXPECT_EQ(label->MeshFor(Font()).get(), first);
+    label->SetText("$2.49");
+    const Mesh* second = label->MeshFor(Font()).get();
+    EXPECT_NE(second, first);
+    label->SetColor({1, 1, 1, 0.5f});
+    EXPECT_NE(label->MeshFor(Font()).get(), second);
+}
+
+TEST_F(TextLabelTest, LabelsInViewBecomeTransparentItemsWithTheAtlas) {
+    auto* label = GameObject::Create("Board")->AddComponent<TextLabel3D>();
+    label->transform().SetPosition({0, 0, 5});
+    label->SetText("Open");
+    GameObject::Create("Empty")->AddComponent<TextLabel3D>(); // no text: nothing to draw
+    const FramePlan plan = Plan();
+    ASSERT_EQ(plan.transparent.size(), 1u);
+    EXPECT_FALSE(plan.transparent[0].lit);
+    ASSERT_NE(system.font(), nullptr);
+    EXPECT_EQ(plan.transparent[0].texture, system.font()->texture());
+}
+
+TEST_F(TextLabelTest, MissingFontIsReportedOnceAndLabelsAreSkipped) {
+    const char* previous = std::getenv("MARLOWICK_FONT");
+    const std::string saved = previous ? previous : "";
+    ::setenv("MARLOWICK_FONT", "/nonexistent/font.ttf", 1);
+    auto* label = GameObject::Create("Board")->AddComponent<TextLabel3D>();
+    label->transform().SetPosition({0, 0, 5});
+    label->SetText("Open");
+    harness.log.Clear();
+    EXPECT_TRUE(Plan().transparent.empty());
+    EXPECT_TRUE(Plan().transparent.empty());
+    EXPECT_EQ(harness.log.Count(LogType::Error), 1u);
+    EXPECT_TRUE(harness.log.ContainsError("/nonexistent/font.ttf"));
+    if (previous)
+        ::setenv("MARLOWICK_FONT", saved.c_str(), 1);
+    else
+        ::unsetenv("MARLOWICK_FONT");
+}
+
+} // namespace
