@@ -192,9 +192,14 @@ void PhysicsWorld::Unplace(ColliderProxy& p) {
     if (p.member) {
         BodyProxy& b = *p.attached;
         std::erase(b.members, &p);
-        // The compound must not outlive the shape it points at.
+        // Neither the compound nor the body may outlive the shape they point at.
         if (b.compound) b.compound->removeChildShape(p.shape.get());
-        if (b.body && b.body->isInWorld()) backend_->world.updateSingleAabb(b.body.get());
+        if (b.body && b.body->getCollisionShape() == p.shape.get()) {
+            if (b.body->isInWorld()) backend_->world.removeRigidBody(b.body.get());
+            b.body->setCollisionShape(b.compound.get());
+        } else if (b.body && b.body->isInWorld()) {
+            backend_->world.updateSingleAabb(b.body.get());
+        }
         b.rebuild = true;
         p.member = false;
     } else if (p.object) {
@@ -359,12 +364,20 @@ void PhysicsWorld::RebuildBody(BodyProxy& b) {
     auto compound = std::make_unique<btCompoundShape>(true, int(b.members.size()));
     b.group = int(1u << rb.gameObject().layer());
     b.mask = int(CollisionMaskOf(rb.gameObject().layer()));
+    btTransform only = btTransform::getIdentity();
     for (ColliderProxy* m : b.members) {
         m->pose = ReadPose(*m->transform);
-        compound->addChildShape(toLocal * ShapeTransform(*m), m->shape.get());
+        only = toLocal * ShapeTransform(*m);
+        compound->addChildShape(only, m->shape.get());
         b.group |= int(1u << m->layer);
         b.mask |= int(CollisionMaskOf(m->layer));
     }
+    // One collider centred on the body is used as it is: Bullet's continuous collision
+    // (below) only works for convex shapes, and this is the common crate or can.
+    const bool centred =
+        only.getOrigin().length2() < 1e-12f && std::fabs(only.getRotation().getW()) > 1.0f - 1e-7f;
+    btCollisionShape* shape = compound.get();
+    if (b.members.size() == 1 && centred) shape = b.members.front()->shape.get();
 
     b.kinematic = rb.isKinematic;
     b.mass = rb.mass;
@@ -375,21 +388,33 @@ void PhysicsWorld::RebuildBody(BodyProxy& b) {
     btVector3 inertia(0, 0, 0);
     if (!b.kinematic) {
         if (compound->getNumChildShapes() > 0)
-            compound->calculateLocalInertia(mass, inertia);
+            shape->calculateLocalInertia(mass, inertia);
         else
             inertia = btVector3(1, 1, 1) * (0.1f * mass);
     }
 
     if (!b.body) {
-        btRigidBody::btRigidBodyConstructionInfo info(mass, nullptr, compound.get(), inertia);
+        btRigidBody::btRigidBodyConstructionInfo info(mass, nullptr, shape, inertia);
         b.body = std::make_unique<btRigidBody>(info);
         b.body->setUserPointer(&b);
         b.body->setUserIndex(kBodyObject);
         b.body->setLinearVelocity(ToBullet(rb.velocity_));
         b.body->setAngularVelocity(ToBullet(rb.angularVelocity_));
     } else {
-        b.body->setCollisionShape(compound.get());
+        b.body->setCollisionShape(shape);
         b.body->setMassProps(mass, inertia);
+    }
+    // Fast small bodies would step through thin floors and shelves: sweep a sphere that
+    // fits inside the body whenever one step moves it further than that sphere is wide.
+    if (!b.kinematic && shape->isConvex()) {
+        btVector3 lo, hi;
+        shape->getAabb(btTransform::getIdentity(), lo, hi);
+        const btVector3 size = hi - lo;
+        const float inner = std::min({size.x(), size.y(), size.z()}) * 0.5f;
+        b.body->setCcdMotionThreshold(inner);
+        b.body->setCcdSweptSphereRadius(inner * 0.9f);
+    } else {
+        b.body->setCcdMotionThreshold(0.0f);
     }
     b.compound = std::move(compound);
     b.body->updateInertiaTensor();

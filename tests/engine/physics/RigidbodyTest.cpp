@@ -163,3 +163,19 @@ TEST_F(Bodies, DisablingTheBodyLeavesItsCollidersStatic) {
 
 } // namespace
 } // namespace physicstest
+
+namespace physicstest {
+namespace {
+
+TEST_F(Bodies, AFastSmallBodyDoesNotFallThroughAThinShelf) {
+    Box("shelf", {10, 1, 0}, {2, 0.02f, 2}); // 2 cm thick, top at 1.01
+    GameObject* can = Box("can", {10, 3, 0}, {0.1f, 0.1f, 0.1f});
+    auto* body = can->AddComponent<Rigidbody>();
+    h.Step();
+    body->SetVelocity({0, -40, 0}); // 0.8 m per step, forty times its size
+    h.Step(60);
+    EXPECT_GT(can->transform().position().y, 1.0f);
+}
+
+} // namespace
+} // namespace physicstest
