@@ -5,6 +5,7 @@
 #include "engine/core/World.h"
 #include "engine/nav/NavMeshAgent.h"
 #include "engine/nav/NavMeshModifier.h"
+#include "engine/physics/CharacterController.h"
 #include "engine/physics/Collider.h"
 
 namespace engine {
@@ -43,8 +44,10 @@ bool TakesPartInBuild(const Collider& collider, const NavGatherFilter& filter) {
     const GameObject& object = collider.gameObject();
     if (collider.isTrigger || !collider.isActiveAndEnabled() || object.IsTemplate()) return false;
     if (object.scene() != filter.scene || !(filter.layerMask & (1 << object.layer()))) return false;
+    // Walkers (agents and the player's capsule) are not part of the store's layout.
     return !BeingDestroyed(object) && !IgnoredByModifier(object) &&
-           !object.GetComponentInParent<NavMeshAgent>();
+           !object.GetComponentInParent<NavMeshAgent>() &&
+           !dynamic_cast<const CharacterController*>(&collider);
 }
 
 NavSolid SolidOf(const Collider& collider) {
