@@ -16,11 +16,16 @@ Vector3 Multiply(const Vector3& a, const Vector3& b) { return {a.x * b.x, a.y * 
 } // namespace
 
 void Transform::MarkDirty() {
+    gameObject().world().NoteTransformChanged();
+    MarkSubtreeDirty();
+}
+
+void Transform::MarkSubtreeDirty() {
     if (dirty_)
         return; // a dirty transform's subtree is dirty already
     dirty_ = true;
     for (Transform* child : children_)
-        child->MarkDirty();
+        child->MarkSubtreeDirty();
 }
 
 void Transform::UpdateWorld() const {

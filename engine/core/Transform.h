@@ -69,6 +69,7 @@ private:
     friend class World;
 
     void MarkDirty();
+    void MarkSubtreeDirty();
     void UpdateWorld() const;
     void Detach();
     void Attach(Transform* parent, std::size_t index);

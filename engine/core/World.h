@@ -93,6 +93,11 @@ public:
     template <class T>
     T& GetOrAddSystem();
 
+    // Rises whenever any transform's local pose or parent changes, so a system can tell
+    // cheaply that nothing moved since it last looked.
+    std::uint64_t transformEpoch() const { return transformEpoch_; }
+    void NoteTransformChanged() { ++transformEpoch_; }
+
     int activeScene() const { return activeScene_; }
     void SetActiveScene(int scene) { activeScene_ = scene; }
     static constexpr int DontDestroyOnLoadScene = -1;
@@ -158,6 +163,7 @@ private:
     int passDepth_ = 0;
     std::vector<std::unique_ptr<WorldSystem>> systems_;
     int activeScene_ = 0;
+    std::uint64_t transformEpoch_ = 0;
 };
 
 // ---- free functions the game calls -------------------------------------------------------

@@ -253,8 +253,20 @@ void PhysicsWorld::SyncTransforms() {
     SyncProxies(false);
 }
 
+// When no transform moved since the last query, only the colliders' own fields can have
+// changed: comparing those is cheap, while reading every world pose costs a few
+// microseconds per query in a full store.
 void PhysicsWorld::SyncBeforeQuery() {
-    if (settings_.autoSyncTransforms) SyncProxies(false);
+    if (!settings_.autoSyncTransforms) return;
+    const std::uint64_t epoch = World::Current().transformEpoch();
+    if (epoch == queriedEpoch_ && proxies_.size() == queriedProxies_ && !attachmentsDirty_) {
+        for (std::size_t i = 0; i < proxies_.size(); ++i)
+            if (!(ReadParams(*proxies_[i]) == proxies_[i]->params)) SyncProxy(*proxies_[i], false);
+        return;
+    }
+    SyncProxies(false);
+    queriedEpoch_ = World::Current().transformEpoch();
+    queriedProxies_ = proxies_.size();
 }
 
 void PhysicsWorld::SyncProxies(bool full) {

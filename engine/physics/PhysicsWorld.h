@@ -103,6 +103,8 @@ private:
     LayerNames layerNames_;
     std::array<std::uint32_t, 32> layerMasks_;
     std::uint32_t matrixVersion_ = 0, matrixSynced_ = 0;
+    std::uint64_t queriedEpoch_ = ~std::uint64_t(0);
+    std::size_t queriedProxies_ = 0;
 
     std::unique_ptr<PhysicsBackend> backend_;
     std::unique_ptr<ContactTracker> contacts_;
