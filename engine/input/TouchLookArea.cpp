@@ -1,0 +1,21 @@
+#include "engine/input/TouchLookArea.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/input/InputSystem.h"
+
+namespace engine {
+
+void TouchLookArea::OnDrag(const PointerEventData& data) {
+    InputSystem& input = InputSystem::Of(gameObject().world());
+    input.AddAxisDelta(lookXAxis, data.delta.x * sensitivity);
+    input.AddAxisDelta(lookYAxis, data.delta.y * sensitivity);
+}
+
+void TouchLookArea::Reflect(FieldVisitor& v) {
+    Behaviour::Reflect(v);
+    v("sensitivity", sensitivity);
+    v("lookXAxis", lookXAxis);
+    v("lookYAxis", lookYAxis);
+}
+
+} // namespace engine

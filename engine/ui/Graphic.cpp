@@ -1,0 +1,29 @@
+#include "engine/ui/Graphic.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/core/MathFields.h"
+#include "engine/ui/RectTransform.h"
+
+namespace engine {
+
+RectTransform* Graphic::rectTransform() const {
+    return GetComponent<RectTransform>();
+}
+
+bool Graphic::PreferredSize(int, float, float&) const {
+    return false;
+}
+
+Color Graphic::DrawColor(const UiDrawContext& context) const {
+    Color c = color * tint_;
+    c.a *= context.alpha;
+    return c;
+}
+
+void Graphic::Reflect(FieldVisitor& v) {
+    Behaviour::Reflect(v);
+    v("color", color);
+    v("raycastTarget", raycastTarget);
+}
+
+} // namespace engine

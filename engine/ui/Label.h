@@ -1,0 +1,72 @@
+// engine/ui/Label.h
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "engine/render/Sprite.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/RichText.h"
+#include "engine/ui/TextLayout.h"
+
+namespace engine {
+
+// Text in the widget's rectangle, with rich-text tags (see ParseRichTextRuns) unless richText is
+// off. fontSize is the em size in canvas units; a line is about 1.16 em tall with DejaVu Sans.
+// With autoSize the size shrinks from fontSizeMax (down to fontSizeMin) until the text fits.
+// Text overflows the rectangle rather than being cut. Layouts are cached and redone only
+// when the text, the size or the rectangle change.
+class Label final : public Graphic {
+public:
+    std::string text;
+    float fontSize = 36.0f;
+    FontFace font = FontFace::Sans;
+    TextAlign alignment = TextAlign::Left;
+    TextVerticalAlign verticalAlignment = TextVerticalAlign::Top;
+    bool wordWrap = true;
+    bool richText = true;
+    bool autoSize = false;
+    float fontSizeMin = 18.0f;
+    float fontSizeMax = 72.0f;
+    float lineSpacing = 1.0f;
+    std::vector<Sprite> sprites; // what <sprite=N> shows; <sprite name=x> finds x by file name
+
+    void SetText(std::string value) { text = std::move(value); }
+
+    // The layout for the current rectangle (text space: y down from the rectangle's top).
+    const TextLayoutResult& GetLayout() const;
+    float renderedFontSize() const;
+    float preferredWidth() const;
+    float preferredHeight() const; // at the current width
+    std::vector<RichTextRun> Runs(float size) const;
+
+    void Populate(const UiDrawContext& context) const override;
+    bool PreferredSize(int axis, float width, float& size) const override;
+
+    void Reflect(FieldVisitor& v) override;
+
+private:
+    struct CacheKey {
+        std::string text;
+        float size = -1, width = -1, height = -1, lineSpacing = 1, min = 0, max = 0;
+        FontFace font = FontFace::Sans;
+        TextAlign align = TextAlign::Left;
+        TextVerticalAlign verticalAlign = TextVerticalAlign::Top;
+        bool wordWrap = true, richText = true, autoSize = false;
+        bool operator==(const CacheKey&) const = default;
+    };
+    CacheKey KeyFor(float width, float height) const;
+    const TextLayoutResult& LayoutFor(float width, float height) const;
+    TextLayoutResult Compute(float size, float width, float height) const;
+    const FontLibrary& Fonts() const;
+    float PreferredHeightAt(float width) const;
+
+    mutable CacheKey key_;
+    mutable TextLayoutResult layout_;
+    mutable float renderedSize_ = 0;
+    mutable CacheKey preferredKey_;
+    mutable CacheKey heightKey_;
+    mutable Vector2 preferred_;
+};
+
+} // namespace engine

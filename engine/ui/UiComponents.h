@@ -1,0 +1,12 @@
+// engine/ui/UiComponents.h
+#pragma once
+
+namespace engine {
+
+// Registers every widget component for scene files under its class name: RectTransform,
+// Canvas, CanvasGroup, RectMask, Image, Label, Button, Toggle, Slider, ScrollRect,
+// VerticalLayoutGroup, HorizontalLayoutGroup, LayoutElement, ContentSizeFitter, Dropdown,
+// Joystick.
+void RegisterUiComponents();
+
+} // namespace engine

@@ -1,0 +1,215 @@
+#include "engine/ui/UiLayout.h"
+
+#include <algorithm>
+#include <vector>
+
+#include "engine/core/GameObject.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/LayoutGroup.h"
+#include "engine/ui/RectTransform.h"
+
+namespace engine {
+
+namespace {
+
+template <class T>
+T* EnabledComponent(const GameObject& go) {
+    for (const auto& c : go.Components())
+        if (auto* t = dynamic_cast<T*>(c.get()))
+            if (t->enabled()) return t;
+    return nullptr;
+}
+
+std::vector<RectTransform*> LayoutChildren(const GameObject& node, bool reverse) {
+    std::vector<RectTransform*> out;
+    for (Transform* child : node.transform().Children()) {
+        const GameObject& go = child->gameObject();
+        if (!go.activeInHierarchy()) continue;
+        RectTransform* rt = go.GetComponent<RectTransform>();
+        if (!rt) continue;
+        if (const LayoutElement* e = EnabledComponent<LayoutElement>(go); e && e->ignoreLayout)
+            continue;
+        out.push_back(rt);
+    }
+    if (reverse) std::reverse(out.begin(), out.end());
+    return out;
+}
+
+struct ChildSize {
+    float min = 0, preferred = 0, flexible = 0;
+};
+
+ChildSize SizesOf(const RectTransform& child, float min, float preferred, float flexible, int axis,
+                  bool control, bool expand) {
+    ChildSize s;
+    if (control) {
+        s = {min, preferred, flexible};
+    } else {
+        s.min = s.preferred = child.sizeDelta[axis];
+    }
+    if (expand) s.flexible = std::max(s.flexible, 1.0f);
+    return s;
+}
+
+float AlignmentOnAxis(TextAnchor anchor, int axis) {
+    const int a = int(anchor);
+    return axis == 0 ? float(a % 3) * 0.5f : float(a / 3) * 0.5f;
+}
+
+// Anchors the child to the group's top-left corner and places it `pos` in from that edge.
+void PlaceChild(RectTransform& child, int axis, float pos, float size) {
+    child.anchorMin = Vector2::up;
+    child.anchorMax = Vector2::up;
+    child.sizeDelta[axis] = size;
+    child.anchoredPosition[axis] =
+        axis == 0 ? pos + size * child.pivot.x : -pos - size * (1.0f - child.pivot.y);
+}
+
+} // namespace
+
+void UiLayout::Run(GameObject& root, Vector2 rootSize) {
+    for (int axis = 0; axis < 2; ++axis) {
+        CalcSizes(root, axis);
+        SetSizes(root, axis, rootSize[axis], &rootSize[axis]);
+    }
+}
+
+UiLayout::Totals UiLayout::GroupTotals(const LayoutGroup& group, GameObject& node, int axis) {
+    const float padding = axis == 0 ? group.padding.horizontal() : group.padding.vertical();
+    const bool control = axis == 0 ? group.childControlWidth : group.childControlHeight;
+    const bool expand = axis == 0 ? group.childForceExpandWidth : group.childForceExpandHeight;
+    const bool across = group.isVertical() != (axis == 1);
+    Totals t{padding, padding, 0};
+    const std::vector<RectTransform*> children = LayoutChildren(node, false);
+    for (RectTransform* child : children) {
+        const auto& l = child->layout_;
+        const ChildSize s = SizesOf(*child, l.min[axis], l.preferred[axis], l.flexible[axis], axis,
+                                    control, expand);
+        if (across) {
+            t.min = std::max(s.min + padding, t.min);
+            t.preferred = std::max(s.preferred + padding, t.preferred);
+            t.flexible = std::max(s.flexible, t.flexible);
+        } else {
+            t.min += s.min + group.spacing;
+            t.preferred += s.preferred + group.spacing;
+            t.flexible += s.flexible;
+        }
+    }
+    if (!across && !children.empty()) {
+        t.min -= group.spacing;
+        t.preferred -= group.spacing;
+    }
+    t.preferred = std::max(t.min, t.preferred);
+    return t;
+}
+
+void UiLayout::CalcSizes(GameObject& node, int axis) {
+    for (Transform* child : node.transform().Children())
+        if (child->gameObject().activeInHierarchy()) CalcSizes(child->gameObject(), axis);
+    RectTransform* rt = node.GetComponent<RectTransform>();
+    if (!rt) return;
+    float min = 0, preferred = 0, flexible = 0;
+    if (const LayoutGroup* group = EnabledComponent<LayoutGroup>(node)) {
+        const Totals t = GroupTotals(*group, node, axis);
+        min = t.min;
+        preferred = t.preferred;
+        flexible = t.flexible;
+    } else if (const Graphic* graphic = EnabledComponent<Graphic>(node)) {
+        float s = 0;
+        if (graphic->PreferredSize(axis, rt->layout_.size[0], s)) preferred = s;
+    }
+    if (const LayoutElement* e = EnabledComponent<LayoutElement>(node)) {
+        const float m = axis == 0 ? e->minWidth : e->minHeight;
+        const float p = axis == 0 ? e->preferredWidth : e->preferredHeight;
+        const float f = axis == 0 ? e->flexibleWidth : e->flexibleHeight;
+        if (m >= 0) min = m;
+        if (p >= 0) preferred = p;
+        if (f >= 0) flexible = f;
+    }
+    rt->layout_.min[axis] = min;
+    rt->layout_.preferred[axis] = std::max(preferred, min);
+    rt->layout_.flexible[axis] = flexible;
+}
+
+void UiLayout::SetSizes(GameObject& node, int axis, float parentSize, const float* forcedSize) {
+    RectTransform* rt = node.GetComponent<RectTransform>();
+    float size = forcedSize ? *forcedSize : parentSize;
+    if (rt) {
+        if (!forcedSize) {
+            const float span = parentSize * (rt->anchorMax[axis] - rt->anchorMin[axis]);
+            if (const ContentSizeFitter* fitter = EnabledComponent<ContentSizeFitter>(node)) {
+                const FitMode fit = axis == 0 ? fitter->horizontalFit : fitter->verticalFit;
+                if (fit != FitMode::Unconstrained)
+                    rt->sizeDelta[axis] = (fit == FitMode::MinSize ? rt->layout_.min[axis]
+                                                                   : rt->layout_.preferred[axis]) -
+                                          span;
+            }
+            size = span + rt->sizeDelta[axis];
+        }
+        rt->layout_.size[axis] = size;
+        if (const LayoutGroup* group = EnabledComponent<LayoutGroup>(node))
+            PlaceChildren(*group, node, axis, size);
+    }
+    for (Transform* child : node.transform().Children())
+        if (child->gameObject().activeInHierarchy())
+            SetSizes(child->gameObject(), axis, size, nullptr);
+}
+
+void UiLayout::PlaceChildren(const LayoutGroup& group, GameObject& node, int axis, float size) {
+    const RectOffset& pad = group.padding;
+    const float padding = axis == 0 ? pad.horizontal() : pad.vertical();
+    const float leading = axis == 0 ? pad.left : pad.top;
+    const bool control = axis == 0 ? group.childControlWidth : group.childControlHeight;
+    const bool expand = axis == 0 ? group.childForceExpandWidth : group.childForceExpandHeight;
+    const bool across = group.isVertical() != (axis == 1);
+    const float alignment = AlignmentOnAxis(group.childAlignment, axis);
+    const auto startOffset = [&](float requiredWithoutPadding) {
+        return leading + (size - (requiredWithoutPadding + padding)) * alignment;
+    };
+
+    const std::vector<RectTransform*> children = LayoutChildren(node, group.reverseArrangement);
+    if (across) {
+        const float inner = size - padding;
+        for (RectTransform* child : children) {
+            const auto& l = child->layout_;
+            const ChildSize s = SizesOf(*child, l.min[axis], l.preferred[axis], l.flexible[axis],
+                                        axis, control, expand);
+            const float required = Mathf::Clamp(inner, s.min, s.flexible > 0 ? size : s.preferred);
+            const float start = startOffset(required);
+            if (control)
+                PlaceChild(*child, axis, start, required);
+            else
+                PlaceChild(*child, axis, start + (required - child->sizeDelta[axis]) * alignment,
+                           child->sizeDelta[axis]);
+        }
+        return;
+    }
+
+    const Totals t = GroupTotals(group, node, axis);
+    float pos = leading;
+    float perFlexible = 0;
+    const float surplus = size - t.preferred;
+    if (surplus > 0) {
+        if (t.flexible == 0)
+            pos = startOffset(t.preferred - padding);
+        else
+            perFlexible = surplus / t.flexible;
+    }
+    const float minToPreferred =
+        t.min != t.preferred ? Mathf::Clamp01((size - t.min) / (t.preferred - t.min)) : 0.0f;
+    for (RectTransform* child : children) {
+        const auto& l = child->layout_;
+        const ChildSize s = SizesOf(*child, l.min[axis], l.preferred[axis], l.flexible[axis], axis,
+                                    control, expand);
+        const float childSize =
+            Mathf::LerpUnclamped(s.min, s.preferred, minToPreferred) + s.flexible * perFlexible;
+        if (control)
+            PlaceChild(*child, axis, pos, childSize);
+        else
+            PlaceChild(*child, axis, pos + (childSize - child->sizeDelta[axis]) * alignment,
+                       child->sizeDelta[axis]);
+        pos += childSize + group.spacing;
+    }
+}
+
+} // namespace engine

@@ -1,0 +1,376 @@
+#include "engine/ui/UiSystem.h"
+
+#include <algorithm>
+
+#include "engine/core/World.h"
+#include "engine/render/RenderSystem.h"
+#include "engine/render/Screen.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/RectMask.h"
+#include "engine/ui/ScrollRect.h"
+#include "engine/ui/Selectable.h"
+#include "engine/ui/UiDrawList.h"
+#include "engine/ui/UiLayout.h"
+
+namespace engine {
+
+namespace {
+
+bool IsLive(Component* c) {
+    const auto* b = dynamic_cast<Behaviour*>(c);
+    return !b || b->isActiveAndEnabled();
+}
+
+template <class H>
+bool HasHandler(const GameObject& go) {
+    for (const auto& c : go.Components())
+        if (dynamic_cast<H*>(c.get()) && IsLive(c.get())) return true;
+    return false;
+}
+
+// The first object from `start` up through its parents that handles H.
+template <class H>
+GameObject* FindHandler(GameObject* start) {
+    for (Transform* t = start ? &start->transform() : nullptr; t; t = t->parent())
+        if (HasHandler<H>(t->gameObject())) return &t->gameObject();
+    return nullptr;
+}
+
+// Calls every live H of the object; collected first, as a handler may add components.
+template <class H, class F>
+void Send(GameObject* target, F&& call) {
+    if (!target) return;
+    std::vector<H*> handlers;
+    for (const auto& c : target->Components())
+        if (auto* h = dynamic_cast<H*>(c.get()); h && IsLive(c.get())) handlers.push_back(h);
+    for (H* h : handlers) call(*h);
+}
+
+// Sends H along the hierarchy from `start`; returns the object that took it.
+template <class H, class F>
+GameObject* SendUpward(GameObject* start, F&& call) {
+    GameObject* target = FindHandler<H>(start);
+    Send<H>(target, call);
+    return target;
+}
+
+RectSpace SpaceBelow(const RectSpace& parent, const GameObject& child) {
+    if (const auto* rt = child.GetComponent<RectTransform>())
+        return RectTransform::ChildSpace(parent, *rt);
+    return parent;
+}
+
+Rect Intersect(const Rect& a, const Rect& b) {
+    const float x0 = Mathf::Max(a.xMin(), b.xMin()), y0 = Mathf::Max(a.yMin(), b.yMin());
+    const float x1 = Mathf::Min(a.xMax(), b.xMax()), y1 = Mathf::Min(a.yMax(), b.yMax());
+    return Rect::MinMaxRect(x0, y0, Mathf::Max(x0, x1), Mathf::Max(y0, y1));
+}
+
+const CanvasGroup* GroupOf(const GameObject& go) {
+    return go.GetComponent<CanvasGroup>();
+}
+
+bool HasMask(const GameObject& go) {
+    const RectMask* mask = go.GetComponent<RectMask>();
+    return mask && mask->enabled();
+}
+
+void CollectHits(GameObject& go, const RectSpace& space, bool blocks, const Rect* clip, Vector2 p,
+                 std::vector<GameObject*>& hits) {
+    if (const CanvasGroup* group = GroupOf(go))
+        blocks =
+            group->ignoreParentGroups ? group->blocksRaycasts : blocks && group->blocksRaycasts;
+    const Rect screen = space.ScreenRect();
+    Rect masked;
+    if (HasMask(go)) {
+        masked = clip ? Intersect(*clip, screen) : screen;
+        clip = &masked;
+        if (!clip->Contains(p)) return; // nothing below shows here
+    }
+    if (blocks && screen.Contains(p)) {
+        for (const auto& c : go.Components()) {
+            const auto* g = dynamic_cast<const Graphic*>(c.get());
+            if (g && g->enabled() && g->raycastTarget) {
+                hits.push_back(&go);
+                break;
+            }
+        }
+    }
+    for (Transform* child : go.transform().Children()) {
+        GameObject& cg = child->gameObject();
+        if (cg.activeInHierarchy()) CollectHits(cg, SpaceBelow(space, cg), blocks, clip, p, hits);
+    }
+}
+
+void DrawTree(const GameObject& go, const RectSpace& space, float alpha, UiDrawList& list,
+              const UiResources& resources) {
+    if (const CanvasGroup* group = GroupOf(go))
+        alpha = group->ignoreParentGroups ? group->alpha : alpha * group->alpha;
+    if (alpha <= 0) return;
+    const bool mask = HasMask(go);
+    if (mask) list.PushClip(space.ScreenRect());
+    const UiDrawContext context{list, resources, space, alpha};
+    for (const auto& c : go.Components())
+        if (const auto* g = dynamic_cast<const Graphic*>(c.get()); g && g->enabled())
+            g->Populate(context);
+    for (const Transform* child : go.transform().Children()) {
+        const GameObject& cg = child->gameObject();
+        if (cg.activeInHierarchy()) DrawTree(cg, SpaceBelow(space, cg), alpha, list, resources);
+    }
+    if (mask) list.PopClip();
+}
+
+void CollectLive(const GameObject& go, std::vector<ScrollRect*>& scrolls,
+                 std::vector<Selectable*>& selectables) {
+    for (const auto& c : go.Components()) {
+        if (auto* s = dynamic_cast<ScrollRect*>(c.get()); s && s->enabled()) scrolls.push_back(s);
+        if (auto* s = dynamic_cast<Selectable*>(c.get()); s && s->enabled())
+            selectables.push_back(s);
+    }
+    for (const Transform* child : go.transform().Children())
+        if (child->gameObject().activeInHierarchy())
+            CollectLive(child->gameObject(), scrolls, selectables);
+}
+
+} // namespace
+
+UiSystem::UiSystem() : UiSystem(World::Current()) {}
+
+UiSystem::UiSystem(World& world) : world_(&world), input_(&InputSystem::Of(world)) {
+    input_->SetHitTester(this);
+    resources_.textureResolver =
+        [world = world_](const Sprite& sprite) -> std::shared_ptr<const Texture> {
+        RenderSystem* render = world->GetSystem<RenderSystem>();
+        return render ? render->textures.Get(sprite.texture) : nullptr;
+    };
+}
+
+Vector2 UiSystem::screenSize() const {
+    const ScreenSize* size = world_->GetSystem<ScreenSize>();
+    return size ? Vector2(float(size->width), float(size->height))
+                : Vector2(float(Screen::defaultWidth), float(Screen::defaultHeight));
+}
+
+void UiSystem::SetScreenSize(Vector2 pixels) {
+    ScreenSize& size = world_->GetOrAddSystem<ScreenSize>();
+    size.width = std::max(1, int(pixels.x));
+    size.height = std::max(1, int(pixels.y));
+}
+
+UiSystem& UiSystem::Of(World& world) {
+    return world.GetOrAddSystem<UiSystem>();
+}
+
+UiSystem& UiSystem::Current() {
+    return Of(World::Current());
+}
+
+void UiSystem::AddCanvas(Canvas& canvas) {
+    if (std::find(canvases_.begin(), canvases_.end(), &canvas) == canvases_.end())
+        canvases_.push_back(&canvas);
+}
+
+void UiSystem::RemoveCanvas(Canvas& canvas) {
+    std::erase(canvases_, &canvas);
+}
+
+std::vector<Canvas*> UiSystem::Canvases() const {
+    std::vector<Canvas*> out;
+    for (Canvas* c : canvases_)
+        if (c->isActiveAndEnabled() && c->isRootCanvas()) out.push_back(c);
+    std::stable_sort(out.begin(), out.end(), [](const Canvas* a, const Canvas* b) {
+        return a->sortingOrder < b->sortingOrder;
+    });
+    return out;
+}
+
+std::vector<GameObject*> UiSystem::RaycastAll(Vector2 p) const {
+    std::vector<GameObject*> hits;
+    for (Canvas* canvas : Canvases())
+        CollectHits(canvas->gameObject(), canvas->RootSpace(), true, nullptr, p, hits);
+    std::reverse(hits.begin(), hits.end());
+    return hits;
+}
+
+GameObject* UiSystem::Raycast(Vector2 p) const {
+    const std::vector<GameObject*> hits = RaycastAll(p);
+    return hits.empty() ? nullptr : hits.front();
+}
+
+bool UiSystem::IsPointerOverUi(int pointerId) const {
+    for (const PointerTrack& t : tracks_)
+        if (t.id == pointerId) return t.over;
+    return false;
+}
+
+bool UiSystem::IsPointerOverUi() const {
+    for (const PointerState& p : input_->Pointers())
+        if (p.id != MousePointerId) return IsPointerOverUi(p.id);
+    return IsPointerOverUi(MousePointerId);
+}
+
+// ---- pointer routing -----------------------------------------------------------------------
+
+PointerEventData UiSystem::MakeData(const PointerTrack& track, const PointerState& pointer,
+                                    GameObject* hit) const {
+    PointerEventData d;
+    d.pointerId = pointer.id;
+    d.position = pointer.position;
+    d.delta = pointer.delta;
+    d.pressPosition = track.pressPosition;
+    d.dragging = track.dragging;
+    d.eligibleForClick = track.eligibleForClick;
+    d.pointerPress = track.press.Get();
+    d.pointerDrag = track.drag.Get();
+    d.pointerEnter = hit;
+    return d;
+}
+
+void UiSystem::UpdateHover(PointerTrack& track, GameObject* hit, PointerEventData& data) {
+    std::vector<GameObject*> chain;
+    for (Transform* t = hit ? &hit->transform() : nullptr; t; t = t->parent())
+        chain.push_back(&t->gameObject());
+    const auto inChain = [&](GameObject* g) {
+        return std::find(chain.begin(), chain.end(), g) != chain.end();
+    };
+    std::vector<GameObject*> old;
+    for (const Handle<GameObject>& h : track.hovered)
+        if (GameObject* g = h.Get()) old.push_back(g);
+    for (GameObject* g : old)
+        if (!inChain(g))
+            Send<PointerExitHandler>(g, [&](PointerExitHandler& h) { h.OnPointerExit(data); });
+    for (GameObject* g : chain)
+        if (std::find(old.begin(), old.end(), g) == old.end())
+            Send<PointerEnterHandler>(g, [&](PointerEnterHandler& h) { h.OnPointerEnter(data); });
+    track.hovered.clear();
+    for (GameObject* g : chain) track.hovered.emplace_back(g);
+}
+
+void UiSystem::RoutePointer(const PointerState& pointer, Vector2 wheel) {
+    auto it = std::find_if(tracks_.begin(), tracks_.end(),
+                           [&](const PointerTrack& t) { return t.id == pointer.id; });
+    if (it == tracks_.end()) {
+        tracks_.push_back({});
+        it = tracks_.end() - 1;
+        it->id = pointer.id;
+    }
+    PointerTrack& track = *it;
+    track.seen = true;
+    GameObject* hit = Raycast(pointer.position);
+    track.over = hit != nullptr;
+    const bool isMouse = pointer.id == MousePointerId;
+
+    if (pointer.pressed) {
+        PointerEventData data = MakeData(track, pointer, hit);
+        UpdateHover(track, hit, data);
+        track.pressPosition = pointer.position;
+        track.eligibleForClick = true;
+        track.dragging = false;
+        data = MakeData(track, pointer, hit);
+        GameObject* pressed = SendUpward<PointerDownHandler>(
+            hit, [&](PointerDownHandler& h) { h.OnPointerDown(data); });
+        if (!pressed) pressed = FindHandler<PointerClickHandler>(hit);
+        track.press = Handle<GameObject>(pressed);
+        track.drag = Handle<GameObject>(FindHandler<DragHandler>(hit));
+    } else if (isMouse || pointer.held) {
+        PointerEventData data = MakeData(track, pointer, hit);
+        UpdateHover(track, hit, data);
+    }
+
+    GameObject* drag = track.drag.Get();
+    if (drag && (pointer.held || pointer.released) && pointer.delta != Vector2::zero) {
+        if (!track.dragging) {
+            bool threshold = false;
+            Send<DragHandler>(
+                drag, [&](DragHandler& h) { threshold = threshold || h.UsesDragThreshold(); });
+            if (!threshold ||
+                Vector2::Distance(pointer.position, track.pressPosition) >= DragThreshold) {
+                track.dragging = true;
+                PointerEventData data = MakeData(track, pointer, hit);
+                Send<DragHandler>(drag, [&](DragHandler& h) { h.OnBeginDrag(data); });
+                // A drag taken by another object than the press cancels the press.
+                if (GameObject* press = track.press.Get(); press && press != drag) {
+                    Send<PointerUpHandler>(press,
+                                           [&](PointerUpHandler& h) { h.OnPointerUp(data); });
+                    track.press.Reset();
+                    track.eligibleForClick = false;
+                }
+            }
+        }
+        if (track.dragging) {
+            const PointerEventData data = MakeData(track, pointer, hit);
+            Send<DragHandler>(drag, [&](DragHandler& h) { h.OnDrag(data); });
+        }
+    }
+
+    if (pointer.released) {
+        const PointerEventData data = MakeData(track, pointer, hit);
+        GameObject* press = track.press.Get();
+        Send<PointerUpHandler>(press, [&](PointerUpHandler& h) { h.OnPointerUp(data); });
+        if (press && track.eligibleForClick && press == FindHandler<PointerClickHandler>(hit))
+            Send<PointerClickHandler>(press,
+                                      [&](PointerClickHandler& h) { h.OnPointerClick(data); });
+        if (track.dragging)
+            Send<DragHandler>(track.drag.Get(), [&](DragHandler& h) { h.OnEndDrag(data); });
+        track.press.Reset();
+        track.drag.Reset();
+        track.dragging = false;
+        track.eligibleForClick = false;
+        if (!isMouse) {
+            PointerEventData exitData = data;
+            UpdateHover(track, nullptr, exitData); // a lifted finger hovers nothing
+        }
+    }
+
+    if (isMouse && wheel != Vector2::zero) {
+        PointerEventData data = MakeData(track, pointer, hit);
+        data.scrollDelta = wheel;
+        SendUpward<ScrollHandler>(hit, [&](ScrollHandler& h) { h.OnScroll(data); });
+    }
+}
+
+void UiSystem::PreUpdate() {
+    input_->Sample();
+    for (PointerTrack& t : tracks_) t.seen = false;
+    const std::vector<PointerState> pointers = input_->Pointers(); // handlers may feed input
+    for (const PointerState& p : pointers)
+        RoutePointer(p, p.id == MousePointerId ? input_->mouseScrollDelta() : Vector2::zero);
+    for (PointerTrack& t : tracks_) {
+        if (t.seen) continue;
+        PointerEventData data;
+        data.pointerId = t.id;
+        UpdateHover(t, nullptr, data);
+    }
+    std::erase_if(tracks_, [](const PointerTrack& t) { return !t.seen; });
+}
+
+// ---- layout and drawing --------------------------------------------------------------------
+
+void UiSystem::UpdateLayout() {
+    for (Canvas* canvas : Canvases())
+        UiLayout::Run(canvas->gameObject(), canvas->RootSpace().rect.size());
+}
+
+void UiSystem::LateUpdate() {
+    UpdateLayout();
+    std::vector<ScrollRect*> scrolls;
+    std::vector<Selectable*> selectables;
+    for (Canvas* canvas : Canvases()) CollectLive(canvas->gameObject(), scrolls, selectables);
+    const float dt = world_->clock().unscaledDeltaTime;
+    for (ScrollRect* s : scrolls) s->Step(dt);
+    for (Selectable* s : selectables) s->RefreshState();
+}
+
+void UiSystem::Render() {
+    if (drawsItself && !canvases_.empty()) DrawCanvasesInImGuiFrame(*world_, textureIds_);
+}
+
+void UiSystem::BuildDrawList(UiDrawList& list) const {
+    list.Clear();
+    for (Canvas* canvas : Canvases())
+        DrawTree(canvas->gameObject(), canvas->RootSpace(), 1.0f, list, resources_);
+}
+
+} // namespace engine

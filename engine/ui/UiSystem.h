@@ -1,0 +1,106 @@
+// engine/ui/UiSystem.h
+#pragma once
+
+#include <unordered_map>
+#include <vector>
+
+#include "engine/core/Handle.h"
+#include "engine/core/WorldSystem.h"
+#include "engine/input/InputSystem.h"
+#include "engine/ui/PointerEvents.h"
+#include "engine/ui/UiImGui.h"
+#include "engine/ui/UiResources.h"
+
+namespace engine {
+
+class Canvas;
+class GameObject;
+class UiDrawList;
+class World;
+
+// The widget layer of a world: keeps the canvases, routes the pointers to the widgets, runs
+// the layout and builds what is drawn.
+//
+// Each frame: at PreUpdate (after the input snapshot, which it takes first if need be) every
+// pointer — the mouse and each finger, independently, so a thumb on the stick and another on
+// the look area both work — is hit-tested and its enter, exit, down, up, click, drag and
+// scroll events are sent (see PointerEvents.h); at LateUpdate, after the game's Update and
+// LateUpdate, the layout runs, scroll views move and selectables refresh their tints; at
+// Render, when the window's ImGui frame is open, the canvases are drawn (see UiImGui.h).
+//
+// Hit testing: the topmost raycast target under the point wins — canvases by sorting order,
+// within a canvas the last drawn (later siblings over earlier ones, children over parents).
+// A canvas group with blocksRaycasts off lets the pointer through its subtree, a RectMask
+// cuts off what lies outside it, disabled graphics and inactive objects take no part.
+//
+// The screen size is the world's ScreenSize (engine/render/Screen.h), which the window layer
+// keeps at the drawable's pixel size; headless it stays at 1280 x 720.
+class UiSystem final : public WorldSystem, public UiHitTester {
+public:
+    UiSystem(); // serves the current world (World::GetOrAddSystem)
+    explicit UiSystem(World& world);
+
+    static UiSystem& Of(World& world);
+    static UiSystem& Current();
+
+    Vector2 screenSize() const;
+    void SetScreenSize(Vector2 pixels);
+    UiResources& resources() { return resources_; }
+    const UiResources& resources() const { return resources_; }
+
+    void AddCanvas(Canvas& canvas);
+    void RemoveCanvas(Canvas& canvas);
+    // Enabled root canvases in drawing order.
+    std::vector<Canvas*> Canvases() const;
+
+    // The topmost raycast target under a screen point, or null.
+    GameObject* Raycast(Vector2 screenPoint) const;
+    // Every raycast target under the point, topmost first.
+    std::vector<GameObject*> RaycastAll(Vector2 screenPoint) const;
+    // Whether the primary pointer (the first finger while any touches, else the mouse) or a
+    // given pointer was over a raycast target when the pointers were last routed.
+    bool IsPointerOverUi() const;
+    bool IsPointerOverUi(int pointerId) const;
+    bool IsScreenPointOverUi(Vector2 screenPoint) override {
+        return Raycast(screenPoint) != nullptr;
+    }
+
+    // Draws in the Render hook; off when the window layer calls DrawCanvases itself.
+    bool drawsItself = true;
+    // The renderer's GPU texture ids, for sprites.
+    void SetTextureIds(UiTextureIds ids) { textureIds_ = std::move(ids); }
+
+    void PreUpdate() override;
+    void LateUpdate() override;
+    void Render() override;
+    // Runs the layout now, e.g. to read rectangles right after building widgets.
+    void UpdateLayout();
+    void BuildDrawList(UiDrawList& list) const;
+
+private:
+    struct PointerTrack {
+        int id = 0;
+        Vector2 pressPosition;
+        Handle<GameObject> press;
+        Handle<GameObject> drag;
+        std::vector<Handle<GameObject>> hovered; // the hit object and its parents
+        bool dragging = false;
+        bool eligibleForClick = false;
+        bool over = false;
+        bool seen = false;
+    };
+
+    void RoutePointer(const PointerState& pointer, Vector2 wheel);
+    void UpdateHover(PointerTrack& track, GameObject* hit, PointerEventData& data);
+    PointerEventData MakeData(const PointerTrack& track, const PointerState& pointer,
+                              GameObject* hit) const;
+
+    World* world_;
+    InputSystem* input_;
+    UiResources resources_;
+    std::vector<Canvas*> canvases_; // in the order they were enabled
+    std::vector<PointerTrack> tracks_;
+    UiTextureIds textureIds_;
+};
+
+} // namespace engine
