@@ -4,6 +4,8 @@
 #include <memory>
 #include <string>
 
+#include "engine/audio/NullAudioDevice.h"
+
 namespace engine {
 
 class World;
@@ -42,12 +44,6 @@ private:
     double now_ = 0;
 };
 
-class AudioBackend {
-public:
-    virtual ~AudioBackend() = default;
-};
-class NullAudio final : public AudioBackend {};
-
 class AdsBackend {
 public:
     virtual ~AdsBackend() = default;
@@ -62,7 +58,9 @@ class NullAnalytics final : public AnalyticsBackend {};
 
 struct Backends {
     std::unique_ptr<PlatformBackend> platform = std::make_unique<HeadlessPlatform>();
-    std::unique_ptr<AudioBackend> audio = std::make_unique<NullAudio>();
+    // The world's AudioSystem plays through it once the app hands it over with
+    // AudioSystem::Of(world).SetDevice(std::move(audio)); OpenAudioDevice() gives a window's.
+    std::unique_ptr<AudioDevice> audio = std::make_unique<NullAudioDevice>();
     std::unique_ptr<AdsBackend> ads = std::make_unique<NullAds>();
     std::unique_ptr<AnalyticsBackend> analytics = std::make_unique<NullAnalytics>();
 };
