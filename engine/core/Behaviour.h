@@ -75,3 +75,6 @@ struct BehaviourMessages {
 };
 
 } // namespace engine
+
+// Every behaviour may reflect Handle fields, whose traits need the game object.
+#include "engine/core/GameObject.h"

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <filesystem>
 
+#include "engine/audio/AudioSystem.h"
 #include "engine/core/Application.h"
 #include "engine/core/Debug.h"
 #include "engine/core/World.h"
@@ -25,6 +26,7 @@ float App::NextFrameTime(double& last) {
 int App::Run(const std::function<void(World&)>& boot) {
     World world;
     ScopedWorld scope(world);
+    AudioSystem::Of(world).SetDevice(std::move(backends_.audio));
 
     const std::string dataDir = options_.dataDir.empty() ? DefaultDataPath() : options_.dataDir;
     std::error_code ec;

@@ -12,6 +12,7 @@
 #include "engine/render/Gl.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/render/Screen.h"
+#include "engine/ui/UiSystem.h"
 
 namespace engine {
 
@@ -154,6 +155,11 @@ bool SdlPlatform::Open(const AppOptions& options, World& world) {
         Debug::LogError(error); // the game still runs; only ImGui drawing is lost
 
     RenderSystem::Of(world).SetDevice(renderer_.get());
+    // Widgets draw their sprites through ImGui, which names textures by the GPU's ids.
+    UiSystem::Of(world).SetTextureIds(
+        [renderer = renderer_.get()](const std::shared_ptr<const Texture>& texture) {
+            return renderer->TextureHandle(texture);
+        });
     world.GetOrAddSystem<LogConsole>();
     UpdateScreenSize(world);
     nextFrame_ = std::chrono::steady_clock::now();

@@ -33,6 +33,9 @@ public:
     };
     const Stats& stats() const { return stats_; }
 
+    // The GPU texture of a texture, uploaded on first use, as Dear ImGui's texture id.
+    void* TextureHandle(const std::shared_ptr<const Texture>& texture);
+
     // The back buffer's pixels (call before the swap), bottom row first.
     static Texture ReadBackBuffer(int width, int height);
 

@@ -49,8 +49,8 @@ public:
                                               uint32_t flags);
     void GetBits(uint32_t& lo, uint32_t& mid, uint32_t& hi, uint32_t& flags) const;
 
-    // cents / 100 through the ordinary division, so 1250 becomes 12.5 and 1200 becomes 12,
-    // matching what the game's price tables produced.
+    // Whole cents as money with two decimals: 1250 becomes 12.50, 1200 becomes 12.00.
+    // Prices keep that scale through arithmetic and the save file.
     static Decimal FromCents(int64_t cents);
 
     // Conversions from binary floats keep 7 (float) or 15 (double) significant digits so that

@@ -159,15 +159,16 @@ TEST(DecimalArithmetic, DivideGivesExactOrRoundedQuotientsWithoutSpareZeros) {
     EXPECT_THROW(Decimal::MaxValue() / D("0.1"), std::overflow_error);
 }
 
-TEST(DecimalArithmetic, FromCentsIsCentsDividedByAHundred) {
+TEST(DecimalArithmetic, FromCentsGivesMoneyWithTwoDecimals) {
     const std::pair<int64_t, const char*> cases[] = {
-        {1250, "12.5"},
-        {1200, "12"},
+        {1250, "12.50"},
+        {1200, "12.00"},
         {1234, "12.34"},
         {-5, "-0.05"},
-        {0, "0"},
-        {100, "1"},
+        {0, "0.00"},
+        {100, "1.00"},
         {INT64_MAX, "92233720368547758.07"},
+        {INT64_MIN, "-92233720368547758.08"},
     };
     for (const auto& [cents, expected] : cases) {
         EXPECT_EQ(Decimal::FromCents(cents).ToString(), expected) << cents;
