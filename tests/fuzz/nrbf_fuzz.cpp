@@ -1,8 +1,8 @@
-// libFuzzer target for the record reader. Not part of the CMake build (it needs clang's
-// -fsanitize=fuzzer); build and run by hand, seeding the corpus with a few real streams:
-//   clang++ -std=c++20 -g -O1 -fsanitize=fuzzer,address,undefined -I. \
-//       tests/fuzz/nrbf_fuzz.cpp engine/serial/*.cpp -lfmt -o nrbf_fuzz
-//   ./nrbf_fuzz -max_len=4096 corpus/
+// libFuzzer target for the record reader. Built as a fuzzer only with clang (see
+// tests/fuzz/CMakeLists.txt, which also gives it a short CTest run); run longer by hand:
+//   build/tests/fuzz/nrbf_fuzz -max_len=4096 new_inputs/ tests/fuzz/corpus/save/
+// fuzz_smoke_main.cpp drives the same entry point over the seeds and fixed mutations of them in
+// every build.
 //
 // Beyond "no crash", it checks that whatever the reader accepts and the writer agrees to write
 // comes back unchanged through a second read and write.

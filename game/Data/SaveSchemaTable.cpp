@@ -1,0 +1,301 @@
+#include "game/Data/SaveSchemaTable.h"
+
+#include "game/Data/SaveSchema.h"
+
+#include <vector>
+
+namespace Veltrane::Marlowick::save_schema {
+
+namespace {
+
+namespace nrbf = engine::nrbf;
+using nrbf::BinaryType;
+using nrbf::PrimitiveType;
+
+constexpr std::string_view kNamespace = "Veltrane.Marlowick.";
+constexpr std::string_view kList = "System.Collections.Generic.List`1";
+constexpr std::string_view kHashSet = "System.Collections.Generic.HashSet`1";
+constexpr std::string_view kComparer = "System.Collections.Generic.GenericEqualityComparer`1";
+constexpr std::string_view kInt32Name = "System.Int32";
+
+constexpr SlotType Primitive(PrimitiveType p) {
+    return {Kind::Primitive, p, {}};
+}
+constexpr SlotType kInt32 = Primitive(PrimitiveType::Int32);
+constexpr SlotType kInt64 = Primitive(PrimitiveType::Int64);
+constexpr SlotType kSingle = Primitive(PrimitiveType::Single);
+constexpr SlotType kBoolean = Primitive(PrimitiveType::Boolean);
+constexpr SlotType kDecimal = Primitive(PrimitiveType::Decimal);
+constexpr SlotType kText{Kind::Text, PrimitiveType::Int32, {}};
+constexpr SlotType Of(Kind kind, std::string_view record = {}) {
+    return {kind, PrimitiveType::Int32, record};
+}
+
+constexpr MemberDef kGameData[] = {
+    {"<StoreName>k__BackingField", kText},
+    {"<PlayerMoney>k__BackingField", kDecimal},
+    {"<PlayerPaidMoney>k__BackingField", kDecimal},
+    {"<CurrentLevel>k__BackingField", kInt32},
+    {"<CurrentExperience>k__BackingField", kInt32},
+    {"<SavedFurnitures>k__BackingField", Of(Kind::List, "FurnitureData")},
+    {"<SavedBoxes>k__BackingField", Of(Kind::List, "BoxData")},
+    {"<CustomPrices>k__BackingField", Of(Kind::List, "CustomPrice")},
+    {"<PendingOrdersValue>k__BackingField", kDecimal},
+    {"<UnpaidProductsValue>k__BackingField", kDecimal},
+    {"<LicensedProducts>k__BackingField", Of(Kind::Set)},
+    {"<ExpansionLevel>k__BackingField", kInt32},
+    {"<TotalDays>k__BackingField", kInt32},
+    {"<TotalMinutes>k__BackingField", kInt32},
+    {"<CurrentSummary>k__BackingField", Of(Kind::Record, "SummaryData")},
+    {"<CurrentMission>k__BackingField", Of(Kind::Record, "MissionData")},
+};
+
+constexpr MemberDef kFurniture[] = {
+    {"<FurnitureID>k__BackingField", kInt32},
+    {"<Name>k__BackingField", kText},
+    {"<Location>k__BackingField", Of(Kind::Record, "Location")},
+    {"<Orientation>k__BackingField", Of(Kind::Record, "Orientation")},
+    {"<WasMoving>k__BackingField", kBoolean},
+    {"<SavedShelves>k__BackingField", Of(Kind::List, "ShelfData")},
+};
+
+constexpr MemberDef kBox[] = {
+    {"<Name>k__BackingField", kText},
+    {"<Location>k__BackingField", Of(Kind::Record, "Location")},
+    {"<Orientation>k__BackingField", Of(Kind::Record, "Orientation")},
+    {"<ProductID>k__BackingField", kInt32},
+    {"<Quantity>k__BackingField", kInt32},
+    {"<IsOpen>k__BackingField", kBoolean},
+};
+
+constexpr MemberDef kShelf[] = {
+    {"<ProductID>k__BackingField", kInt32},
+    {"<Quantity>k__BackingField", kInt32},
+};
+
+constexpr MemberDef kSummary[] = {
+    {"<TotalCustomers>k__BackingField", kInt32},
+    {"<PreviousBalance>k__BackingField", kDecimal},
+    {"<TotalRevenues>k__BackingField", kDecimal},
+    {"<TotalSpending>k__BackingField", kDecimal},
+};
+
+constexpr MemberDef kMission[] = {
+    {"<MissionID>k__BackingField", kInt32},
+    {"<Progress>k__BackingField", kInt32},
+    {"<IsComplete>k__BackingField", kBoolean},
+};
+
+// Public fields, so no backing-field names.
+constexpr MemberDef kPrice[] = {
+    {"ProductId", kInt32},
+    {"PriceInCents", kInt64},
+};
+
+constexpr MemberDef kLocation[] = {
+    {"<X>k__BackingField", kSingle},
+    {"<Y>k__BackingField", kSingle},
+    {"<Z>k__BackingField", kSingle},
+};
+
+constexpr MemberDef kOrientation[] = {
+    {"<X>k__BackingField", kSingle},
+    {"<Y>k__BackingField", kSingle},
+    {"<Z>k__BackingField", kSingle},
+    {"<W>k__BackingField", kSingle},
+};
+
+constexpr MemberDef kFurnitureList[] = {
+    {"_items", Of(Kind::Items, "FurnitureData")}, {"_size", kInt32}, {"_version", kInt32}};
+constexpr MemberDef kBoxList[] = {
+    {"_items", Of(Kind::Items, "BoxData")}, {"_size", kInt32}, {"_version", kInt32}};
+constexpr MemberDef kPriceList[] = {
+    {"_items", Of(Kind::Items, "CustomPrice")}, {"_size", kInt32}, {"_version", kInt32}};
+constexpr MemberDef kShelfList[] = {
+    {"_items", Of(Kind::Items, "ShelfData")}, {"_size", kInt32}, {"_version", kInt32}};
+
+// The set writes itself: change counter, comparer, bucket count, then its elements.
+constexpr MemberDef kIdSet[] = {
+    {"Version", kInt32},
+    {"Comparer", Of(Kind::Comparer)},
+    {"Capacity", kInt32},
+    {"Elements", Of(Kind::Ids), true},
+};
+
+// Indexed by ClassId.
+constexpr ClassDef kClasses[kClassCount] = {
+    {Family::Game, "GameData", kGameData, "GameData"},
+    {Family::Game, "FurnitureData", kFurniture, "FurnitureData"},
+    {Family::Game, "BoxData", kBox, "BoxData"},
+    {Family::Game, "ShelfData", kShelf, "ShelfData"},
+    {Family::Game, "SummaryData", kSummary, "SummaryData"},
+    {Family::Game, "MissionData", kMission, "MissionData"},
+    {Family::Game, "CustomPrice", kPrice, "CustomPrice"},
+    {Family::Game, "Location", kLocation, "Location"},
+    {Family::Game, "Orientation", kOrientation, "Orientation"},
+    {Family::List, "FurnitureData", kFurnitureList, "list of FurnitureData"},
+    {Family::List, "BoxData", kBoxList, "list of BoxData"},
+    {Family::List, "CustomPrice", kPriceList, "list of CustomPrice"},
+    {Family::List, "ShelfData", kShelfList, "list of ShelfData"},
+    {Family::Set, {}, kIdSet, "set of Int32"},
+    {Family::Comparer, {}, {}, "comparer of Int32"},
+};
+
+std::string Generic(std::string_view generic, std::string_view argument, std::string_view library) {
+    std::string name(generic);
+    name.append("[[").append(argument).append(", ").append(library).append("]]");
+    return name;
+}
+
+// "<generic>[[<argument>, <any library>]]"
+bool IsGeneric(std::string_view name, std::string_view generic, std::string_view argument) {
+    if (!name.starts_with(generic)) return false;
+    name.remove_prefix(generic.size());
+    if (!name.starts_with("[[") || !name.ends_with("]]")) return false;
+    name = name.substr(2, name.size() - 4);
+    if (!name.starts_with(argument)) return false;
+    name.remove_prefix(argument.size());
+    if (!name.starts_with(", ")) return false;
+    name.remove_prefix(2);
+    return !name.empty() && name.find_first_of("[]") == std::string_view::npos;
+}
+
+bool IsGameGeneric(std::string_view name, std::string_view generic, std::string_view record) {
+    return IsGeneric(name, generic, GameClassName(record));
+}
+
+bool IsSetLibrary(std::string_view library) {
+    return library == "System.Core" || library.starts_with("System.Core,");
+}
+
+std::string GameLibrary() {
+    return std::string(SaveSchema::kGameLibrary);
+}
+
+nrbf::TypeInfo WriteType(const SlotType& def) {
+    switch (def.kind) {
+    case Kind::Primitive:
+        return nrbf::TypeInfo::Primitive(def.primitive);
+    case Kind::Text:
+        return nrbf::TypeInfo::String();
+    case Kind::Record:
+        return nrbf::TypeInfo::Class(GameClassName(def.record), GameLibrary());
+    case Kind::List:
+        return nrbf::TypeInfo::SystemClass(
+            Generic(kList, GameClassName(def.record), SaveSchema::kGameLibrary));
+    case Kind::Items:
+        return nrbf::TypeInfo::Class(GameClassName(def.record) + "[]", GameLibrary());
+    case Kind::Set:
+        return nrbf::TypeInfo::Class(Generic(kHashSet, kInt32Name, SaveSchema::kCoreLibrary),
+                                     std::string(SaveSchema::kSetLibrary));
+    case Kind::Comparer:
+        return nrbf::TypeInfo::SystemClass(
+            Generic(kComparer, kInt32Name, SaveSchema::kCoreLibrary));
+    case Kind::Ids:
+        return nrbf::TypeInfo::PrimitiveArray(PrimitiveType::Int32);
+    }
+    return {};
+}
+
+std::shared_ptr<const nrbf::ClassInfo> MakeInfo(const ClassDef& def, std::size_t memberCount) {
+    std::string name;
+    std::string library;
+    switch (def.family) {
+    case Family::Game:
+        name = GameClassName(def.name);
+        library = GameLibrary();
+        break;
+    case Family::List:
+        name = Generic(kList, GameClassName(def.name), SaveSchema::kGameLibrary);
+        break;
+    case Family::Set:
+        name = Generic(kHashSet, kInt32Name, SaveSchema::kCoreLibrary);
+        library = std::string(SaveSchema::kSetLibrary);
+        break;
+    case Family::Comparer:
+        name = Generic(kComparer, kInt32Name, SaveSchema::kCoreLibrary);
+        break;
+    }
+    std::vector<nrbf::MemberInfo> members;
+    for (std::size_t i = 0; i < memberCount; ++i)
+        members.push_back({std::string(def.members[i].name), WriteType(def.members[i].type)});
+    return nrbf::ClassInfo::Make(std::move(name), std::move(library), std::move(members));
+}
+
+WriteInfos MakeWriteInfos() {
+    WriteInfos w;
+    for (std::size_t i = 0; i < kClassCount; ++i) {
+        w.infos[i] = MakeInfo(kClasses[i], kClasses[i].members.size());
+        if (kClasses[i].family == Family::Game)
+            w.elementTypes[i] = WriteType(Of(Kind::Record, kClasses[i].name));
+    }
+    const ClassDef& set = kClasses[static_cast<std::size_t>(ClassId::IdSet)];
+    w.setWithoutElements = MakeInfo(set, set.members.size() - 1);
+    return w;
+}
+
+} // namespace
+
+const ClassDef& Definition(ClassId id) {
+    return kClasses[static_cast<std::size_t>(id)];
+}
+
+std::string GameClassName(std::string_view name) {
+    std::string full(kNamespace);
+    full.append(name);
+    return full;
+}
+
+bool IsGameClass(std::string_view fullName, std::string_view name) {
+    return fullName.size() == kNamespace.size() + name.size() && fullName.starts_with(kNamespace) &&
+           fullName.ends_with(name);
+}
+
+bool Matches(const nrbf::TypeInfo& type, const SlotType& def) {
+    switch (def.kind) {
+    case Kind::Primitive:
+        return type.type == BinaryType::Primitive && type.primitive == def.primitive;
+    case Kind::Text:
+        return type.type == BinaryType::String;
+    case Kind::Record:
+        return type.type == BinaryType::Class && IsGameClass(type.className, def.record);
+    case Kind::List:
+        return type.type == BinaryType::SystemClass &&
+               IsGameGeneric(type.className, kList, def.record);
+    case Kind::Items: {
+        std::string_view name = type.className;
+        return type.type == BinaryType::Class && name.ends_with("[]") &&
+               IsGameClass(name.substr(0, name.size() - 2), def.record);
+    }
+    case Kind::Set:
+        return type.type == BinaryType::Class && IsSetLibrary(type.library) &&
+               IsGeneric(type.className, kHashSet, kInt32Name);
+    case Kind::Comparer:
+        return type.type == BinaryType::SystemClass &&
+               IsGeneric(type.className, kComparer, kInt32Name);
+    case Kind::Ids:
+        return type.type == BinaryType::PrimitiveArray && type.primitive == PrimitiveType::Int32;
+    }
+    return false;
+}
+
+bool ClassMatches(const nrbf::ClassInfo& info, const ClassDef& def) {
+    switch (def.family) {
+    case Family::Game:
+        return !info.library.empty() && IsGameClass(info.name, def.name);
+    case Family::List:
+        return info.library.empty() && IsGameGeneric(info.name, kList, def.name);
+    case Family::Set:
+        return IsSetLibrary(info.library) && IsGeneric(info.name, kHashSet, kInt32Name);
+    case Family::Comparer:
+        return info.library.empty() && IsGeneric(info.name, kComparer, kInt32Name);
+    }
+    return false;
+}
+
+const WriteInfos& WriteInfos::Instance() {
+    static const WriteInfos infos = MakeWriteInfos();
+    return infos;
+}
+
+} // namespace Veltrane::Marlowick::save_schema
