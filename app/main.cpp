@@ -10,7 +10,10 @@
 #include "engine/core/Debug.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/World.h"
+#include "engine/audio/AudioDevice.h"
 #include "engine/platform/App.h"
+#include "engine/platform/EngineTypes.h"
+#include "game/GameTypes.h"
 #include "engine/platform/SdlPlatform.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Light.h"
@@ -98,12 +101,14 @@ int main(int argc, char** argv) {
         std::printf("%s", engine::AppUsage(argv[0]).c_str());
         return 0;
     }
-    engine::RegisterRenderComponents();
-    engine::RegisterRendererTypes();
-    engine::RegisterConsoleComponents();
+    engine::RegisterEngineTypes();
+    Veltrane::Marlowick::RegisterGameTypes();
 
     engine::Backends backends;
-    if (!options.headless) backends.platform = std::make_unique<engine::SdlPlatform>();
+    if (!options.headless) {
+        backends.platform = std::make_unique<engine::SdlPlatform>();
+        backends.audio = engine::OpenAudioDevice();
+    }
     const std::filesystem::path assets = options.assetsDir.empty()
                                              ? engine::AssetDatabase::DefaultRoot()
                                              : std::filesystem::path(options.assetsDir);

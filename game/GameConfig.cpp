@@ -45,6 +45,8 @@ void GameConfig::Reflect(engine::FieldVisitor& v) {
     v("cleanerLevel", cleanerLevel);
     v("baseExperience", baseExperience);
     v("growthFactor", growthFactor);
+    v("backgroundMusic", backgroundMusic);
+    v("NightbackgroundMusic", NightbackgroundMusic);
     v("interactableLayer", interactableLayer);
     v("checkoutItemLayer", checkoutItemLayer);
     v("paymentLayer", paymentLayer);

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "engine/assets/DataAsset.h"
+#include "engine/audio/AudioClip.h"
 #include "engine/core/Handle.h"
 #include "engine/physics/LayerMask.h"
 #include "game/Customer/Dialogue.h"
@@ -32,6 +33,8 @@ public:
     std::int32_t CleanerLVL() const { return cleanerLevel; }
     std::int32_t BaseExperience() const { return baseExperience; }
     float GrowthFactor() const { return growthFactor; }
+    engine::AudioClip* BackgroundMusic() const { return backgroundMusic.Get(); }
+    engine::AudioClip* NightBackgroundMusic() const { return NightbackgroundMusic.Get(); }
     engine::LayerMask InteractableLayer() const { return interactableLayer; }
     engine::LayerMask CheckoutItemLayer() const { return checkoutItemLayer; }
     engine::LayerMask PaymentLayer() const { return paymentLayer; }
@@ -65,6 +68,8 @@ private:
     std::int32_t cleanerLevel = 15;
     std::int32_t baseExperience = 5;
     float growthFactor = 1.1f;
+    engine::Handle<engine::AudioClip> backgroundMusic;
+    engine::Handle<engine::AudioClip> NightbackgroundMusic;
     engine::LayerMask interactableLayer;
     engine::LayerMask checkoutItemLayer;
     engine::LayerMask paymentLayer;

@@ -1,9 +1,34 @@
 #include "game/Data/GameData.h"
 
+#include "engine/core/GameObject.h"
 #include "engine/core/Random.h"
+#include "game/Furnitures/ShelvingUnit.h"
 #include "game/GameConfig.h"
+#include "game/ProductContainer/Box.h"
+#include "game/ProductContainer/Shelf.h"
 
 namespace Veltrane::Marlowick {
+
+ShelfData::ShelfData(const Shelf& shelf)
+    : ProductID(shelf.Product() ? shelf.Product()->ProductID() : 0), Quantity(shelf.Quantity()) {}
+
+FurnitureData::FurnitureData(const Furniture& furniture)
+    : FurnitureID(furniture.FurnitureID()), Name(furniture.Name()),
+      Location(furniture.transform().position()), Orientation(furniture.transform().rotation()),
+      WasMoving(furniture.IsMoving()) {
+    if (const auto* unit = dynamic_cast<const ShelvingUnit*>(&furniture)) {
+        SavedShelves.emplace();
+        for (const auto& shelf : unit->Shelves())
+            if (shelf)
+                SavedShelves->Add(ShelfData(*shelf));
+    }
+}
+
+BoxData::BoxData(const Box& box)
+    : Name(box.gameObject().GetName()), Location(box.transform().position()),
+      Orientation(box.transform().rotation()),
+      ProductID(box.Product() ? box.Product()->ProductID() : 0), Quantity(box.Quantity()),
+      IsOpen(box.IsOpen()) {}
 
 void GameData::Initialize() {
     const GameConfig* config = GameConfig::Instance();

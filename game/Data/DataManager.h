@@ -1,0 +1,81 @@
+// game/Data/DataManager.h
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "engine/core/Behaviour.h"
+#include "engine/core/Event.h"
+#include "engine/core/Handle.h"
+#include "engine/text/Decimal.h"
+#include "game/Data/GameData.h"
+
+namespace Veltrane::Marlowick {
+
+class Furniture;
+class License;
+class Product;
+
+// The store scene's owner of all game data: the catalogues, the running game and its
+// save. Balances change only through the two setters, experience only through
+// AddExperience. Everything is loaded inside Awake, so IsLoaded is true from the
+// first frame on.
+class DataManager final : public engine::Behaviour {
+public:
+    static DataManager* Instance() { return instance_.Get(); }
+
+    const std::vector<Product*>& ProductDB() const { return productDB_; }
+    const std::vector<Furniture*>& FurnitureDB() const { return furnitureDB_; }
+    const std::vector<License*>& LicenseDB() const { return licenseDB_; }
+    GameData& Data() { return data_; }
+    const GameData& Data() const { return data_; }
+    bool IsLoaded() const { return isLoaded_; }
+
+    Product* GetProductById(std::int32_t id) const;
+    Furniture* GetFurnitureById(std::int32_t id) const;
+
+    void SaveGameData();
+
+    // Money, prices and experience.
+    const engine::Decimal& PlayerMoney() const { return data_.PlayerMoney; }
+    void SetPlayerMoney(const engine::Decimal& value);
+    const engine::Decimal& PlayerPaidMoney() const { return data_.PlayerPaidMoney; }
+    void SetPlayerPaidMoney(const engine::Decimal& value);
+    void AddCustomProductPrice(const CustomPrice& customPrice);
+    engine::Decimal GetCustomProductPrice(const Product& product) const;
+    void AddExperience(std::int32_t amount);
+    std::int32_t CalculateExperienceForNextLevel() const;
+
+    engine::Event<> OnSave;
+    engine::Event<engine::Decimal> OnMoneyChanged;
+    engine::Event<engine::Decimal> OnPaidMoneyChanged;
+    engine::Event<std::int32_t> OnPriceChanged;
+    engine::Event<float> OnExperienceGain;
+    engine::Event<std::int32_t> OnLevelUp;
+
+    static constexpr const char* SaveFileName = "GameData";
+
+protected:
+    void Awake() override;
+    void Update() override;
+    void OnApplicationPause(bool paused) override;
+    void OnApplicationQuit() override;
+
+private:
+    void LoadDatabases();
+    void LoadGameData();
+    void StartNewGame();
+    void RestoreFurniture();
+    void RestoreBoxes();
+    void PayRefunds();
+    void PollDebugButtons();
+
+    static inline engine::Handle<DataManager> instance_;
+    std::vector<Product*> productDB_;
+    std::vector<Furniture*> furnitureDB_;
+    std::vector<License*> licenseDB_;
+    GameData data_;
+    bool isLoaded_ = false;
+};
+
+} // namespace Veltrane::Marlowick

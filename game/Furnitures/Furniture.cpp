@@ -1,0 +1,31 @@
+#include "game/Furnitures/Furniture.h"
+
+#include "game/Data/DataManager.h"
+
+namespace Veltrane::Marlowick {
+
+engine::Routine Furniture::Start() {
+    if (DataManager* data = DataManager::Instance())
+        onSave_ = data->OnSave.SubscribeScoped([this] { HandleOnSave(); });
+    return {};
+}
+
+void Furniture::OnDestroy() { onSave_.Reset(); }
+
+void Furniture::HandleOnSave() {
+    if (DataManager* data = DataManager::Instance(); data && data->Data().SavedFurnitures)
+        data->Data().SavedFurnitures->Add(FurnitureData(*this));
+}
+
+void Furniture::Reflect(engine::FieldVisitor& v) {
+    InteractionProperties::Reflect(v);
+    v("furnitureId", furnitureId);
+    v("name", name);
+    v("icon", icon);
+    v("priceInCents", priceInCents);
+    v("orderTime", orderTime);
+    v("section", section);
+    v("licence_purchased", licence_purchased);
+}
+
+} // namespace Veltrane::Marlowick

@@ -1,0 +1,50 @@
+#include "game/ProductContainer/ProductContainer.h"
+
+#include "engine/core/World.h"
+
+namespace Veltrane::Marlowick {
+
+engine::BoxCollider* ProductContainer::boxCollider() const {
+    if (!m_boxCollider)
+        m_boxCollider = GetComponent<engine::BoxCollider>();
+    return m_boxCollider.Get();
+}
+
+engine::Vector3 ProductContainer::Size() const {
+    const engine::BoxCollider* collider = boxCollider();
+    return collider ? collider->size : engine::Vector3();
+}
+
+void ProductContainer::Initialize(Veltrane::Marlowick::Product* product) {
+    product_ = product;
+    productPositions.clear();
+    if (!product)
+        return;
+    const engine::Vector3 size = Size();
+    const FitCounts c = product->FitOnContainer(size);
+    const float unitHeight = product->Size().y;
+    // One row along z on the floor, then the rows above it, then the next x column.
+    for (int i = 0; i < c.x; ++i)
+        for (int j = 0; j < c.y; ++j)
+            for (int k = 0; k < c.z; ++k)
+                productPositions.emplace_back((float(i) + 0.5f) * size.x / float(c.x) - size.x / 2,
+                                              float(j) * unitHeight,
+                                              (float(k) + 0.5f) * size.z / float(c.z) - size.z / 2);
+}
+
+void ProductContainer::RestoreProducts(Veltrane::Marlowick::Product* product, int quantity) {
+    Initialize(product);
+    engine::GameObject* templ = product ? product->Model() : nullptr;
+    if (!templ)
+        return;
+    // Never more models than slots, whatever a damaged save asks for.
+    const int count = std::min(quantity, Capacity());
+    for (int index = 0; index < count; ++index) {
+        engine::GameObject* model = engine::Instantiate(*templ, &transform());
+        model->transform().SetLocalPosition(productPositions[std::size_t(index)]);
+        model->transform().SetLocalRotation(engine::Quaternion::identity);
+        productModels.emplace_back(model);
+    }
+}
+
+} // namespace Veltrane::Marlowick

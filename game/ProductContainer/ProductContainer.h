@@ -1,0 +1,45 @@
+// game/ProductContainer/ProductContainer.h
+#pragma once
+
+#include <vector>
+
+#include "engine/core/GameObject.h"
+#include "engine/physics/Collider.h"
+#include "game/Products/Product.h"
+#include "game/Scripts/InteractionProperties.h"
+
+namespace Veltrane::Marlowick {
+
+// The common base of boxes and shelves: one product kind, a grid of slots from the
+// container's and the product's sizes, and the models that fill the first slots (last
+// in, first out). The object's origin is the centre of its floor; slots rise from it.
+class ProductContainer : public InteractionProperties {
+public:
+    Veltrane::Marlowick::Product* Product() const { return product_.Get(); }
+    engine::BoxCollider* boxCollider() const;
+
+    // The collider's size in its local units.
+    virtual engine::Vector3 Size() const;
+    int Capacity() const { return int(productPositions.size()); }
+    int Quantity() const { return int(productModels.size()); }
+
+    // Sets the product and lays out the slots; only for an empty container.
+    virtual void Initialize(Veltrane::Marlowick::Product* product);
+    // Fills an empty container with `quantity` new models of the product.
+    virtual void RestoreProducts(Veltrane::Marlowick::Product* product, int quantity);
+
+    const std::vector<engine::Vector3>& ProductPositions() const { return productPositions; }
+    const std::vector<engine::Handle<engine::GameObject>>& ProductModels() const { return productModels; }
+
+protected:
+    void SetProduct(Veltrane::Marlowick::Product* product) { product_ = product; }
+
+    std::vector<engine::Vector3> productPositions;
+    std::vector<engine::Handle<engine::GameObject>> productModels;
+
+private:
+    engine::Handle<Veltrane::Marlowick::Product> product_;
+    mutable engine::Handle<engine::BoxCollider> m_boxCollider;
+};
+
+} // namespace Veltrane::Marlowick
