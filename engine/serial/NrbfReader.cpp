@@ -62,7 +62,14 @@ Value WireRef(std::int32_t id) {
 class Reader {
 public:
     explicit Reader(std::span<const std::uint8_t> bytes)
-        : in_(bytes), nullBudget_(bytes.size() * kNullsPerInputByte + kBaseNullBudget) {}
+        : in_(bytes), nullBudget_(bytes.size() * kNullsPerInputByte + kBaseNullBudget) {
+        // Every record takes at least a few bytes, so the input bounds the id count;
+        // sizing the tables once saves most of a large file's rehashing.
+        const std::size_t expected = std::min<std::size_t>(bytes.size() / 16, 1u << 20);
+        claimed_.reserve(expected);
+        objectIds_.reserve(expected);
+        graph_.objects.reserve(expected / 2);
+    }
 
     Graph Run() {
         if (in_.AtEnd()) in_.Fail("empty input: no stream header");
