@@ -77,7 +77,7 @@ TEST_F(Screenshot, DemoSceneShowsSkyCubeFloorOutlineAndSign) {
     const std::filesystem::path shot = folder / "frame.png";
     // An empty asset folder: the game falls back to its demo scene whatever scenes exist.
     const RunResult run = RunCommand(
-        fmt::format("xvfb-run -a -s '-screen 0 1280x720x24' '{}' --screenshot '{}' --frames 20 "
+        fmt::format("SDL_AUDIODRIVER=dummy xvfb-run -a -s '-screen 0 1280x720x24' '{}' --screenshot '{}' --frames 20 "
                     "--data-dir '{}' --assets '{}'",
                     MARLOWICK_GAME_BINARY, shot.string(), (folder / "data").string(),
                     (folder / "no-assets").string()));
