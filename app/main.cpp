@@ -2,10 +2,12 @@
 #include <cstdio>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "engine/assets/AssetDatabase.h"
+#include "engine/assets/SceneManager.h"
 #include "engine/console/LogConsole.h"
 #include "engine/core/Debug.h"
 #include "engine/core/GameObject.h"
@@ -29,11 +31,12 @@ namespace {
 
 using namespace engine;
 
-bool HasSceneFiles(const std::filesystem::path& assets) {
-    std::error_code ec;
-    for (const auto& entry : std::filesystem::directory_iterator(assets / "Scenes", ec))
-        if (entry.path().extension() == ".json" && entry.path().stem() != "BuildList") return true;
-    return false;
+// The first scene of the build list that has a file: the game starts there. Scenes still
+// to come are skipped, so the app starts in the store until the splash and menu exist.
+std::optional<std::string> FirstScene(const std::filesystem::path& assets) {
+    for (const std::string& name : SceneManager::System().BuildList())
+        if (std::filesystem::exists(assets / "Scenes" / (name + ".json"))) return name;
+    return std::nullopt;
 }
 
 GameObject* Shape(PrimitiveType type, const char* name, const Vector3& position,
@@ -116,6 +119,9 @@ int main(int argc, char** argv) {
     engine::App app(options, std::move(backends));
     return app.Run([&](engine::World&) {
         engine::Debug::Log("Marlowick started");
-        if (!HasSceneFiles(assets)) BuildDemoScene(sky);
+        if (const auto scene = FirstScene(assets))
+            SceneManager::LoadScene(*scene);
+        else
+            BuildDemoScene(sky);
     });
 }

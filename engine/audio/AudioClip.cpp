@@ -1,7 +1,7 @@
 #include "engine/audio/AudioClip.h"
 
 #include "engine/assets/AssetDatabase.h"
-#include "engine/audio/GeneratedAssets.h"
+#include "engine/assets/GeneratedAssets.h"
 
 namespace engine {
 

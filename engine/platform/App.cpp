@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <filesystem>
 
+#include "engine/assets/AssetDatabase.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/Application.h"
 #include "engine/core/Debug.h"
@@ -37,6 +38,9 @@ int App::Run(const std::function<void(World&)>& boot) {
 
     PreferencesStore prefs(std::filesystem::path(dataDir) / "prefs.json");
     PlayerPrefs::SetStore(&prefs);
+    AssetDatabase assets(world, options_.assetsDir.empty() ? AssetDatabase::DefaultRoot()
+                                                          : std::filesystem::path(options_.assetsDir));
+    ScopedAssetDatabase assetScope(assets);
 
     int exitCode = 0;
     if (!backends_.platform->Open(options_, world)) {

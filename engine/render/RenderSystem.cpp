@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/assets/AssetDatabase.h"
+#include "engine/assets/GeneratedAssets.h"
 #include "engine/core/ComponentType.h"
 #include "engine/core/Debug.h"
 #include "engine/core/GameObject.h"
@@ -116,6 +117,7 @@ std::shared_ptr<const Texture> RenderSystem::TextureAt(const std::string& path) 
         // Late, so a database created after this system still gives its root.
         textures.AddSearchPath(AssetDatabase::HasCurrent() ? AssetDatabase::Current().root()
                                                            : AssetDatabase::DefaultRoot());
+        textures.AddSearchPath(GeneratedAssetsRoot()); // icons drawn at build time
         assetRootSearched_ = true;
     }
     return textures.Get(path);

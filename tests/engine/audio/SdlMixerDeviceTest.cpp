@@ -3,7 +3,7 @@
 #include <cstdlib>
 
 #include "engine/audio/AudioClip.h"
-#include "engine/audio/GeneratedAssets.h"
+#include "engine/assets/GeneratedAssets.h"
 #include "engine/audio/SdlMixerDevice.h"
 
 using namespace engine;

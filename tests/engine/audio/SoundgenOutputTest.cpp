@@ -6,7 +6,7 @@
 #include <fstream>
 #include <vector>
 
-#include "engine/audio/GeneratedAssets.h"
+#include "engine/assets/GeneratedAssets.h"
 #include "engine/audio/WavInfo.h"
 
 using namespace engine;

@@ -2,7 +2,7 @@
 
 #include "AudioTestSupport.h"
 #include "engine/assets/AssetDatabase.h"
-#include "engine/audio/GeneratedAssets.h"
+#include "engine/assets/GeneratedAssets.h"
 #include "engine/audio/WavInfo.h"
 
 using namespace engine;

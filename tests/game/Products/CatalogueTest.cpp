@@ -14,7 +14,7 @@
 
 #include "engine/assets/AssetDatabase.h"
 #include "engine/assets/Resources.h"
-#include "engine/audio/GeneratedAssets.h"
+#include "engine/assets/GeneratedAssets.h"
 #include "engine/core/Application.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Rigidbody.h"

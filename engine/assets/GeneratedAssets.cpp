@@ -1,4 +1,4 @@
-#include "engine/audio/GeneratedAssets.h"
+#include "engine/assets/GeneratedAssets.h"
 
 #include <cstdlib>
 

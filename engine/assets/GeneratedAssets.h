@@ -1,4 +1,4 @@
-// engine/audio/GeneratedAssets.h
+// engine/assets/GeneratedAssets.h
 #pragma once
 
 #include <filesystem>
