@@ -1,6 +1,7 @@
 #include "engine/prefs/PreferencesStore.h"
 
 #include "engine/core/Debug.h"
+#include "engine/platform/AtomicFile.h"
 
 #include <bit>
 #include <cerrno>
@@ -11,10 +12,8 @@
 #include <iterator>
 #include <limits>
 #include <optional>
+#include <span>
 #include <utility>
-
-#include <fcntl.h>
-#include <unistd.h>
 
 #include <nlohmann/json.hpp>
 
@@ -168,91 +167,6 @@ std::string Serialize(const PreferencesStore::EntryMap& entries) {
     return root.dump(2) + "\n";
 }
 
-class FileDescriptor final {
-public:
-    explicit FileDescriptor(int fd) : fd_(fd) {}
-    ~FileDescriptor() {
-        if (fd_ >= 0) ::close(fd_);
-    }
-    FileDescriptor(const FileDescriptor&) = delete;
-    FileDescriptor& operator=(const FileDescriptor&) = delete;
-
-    int Get() const { return fd_; }
-    // close() can report a deferred write error, so the writer needs to see its result.
-    bool Close() {
-        const int fd = std::exchange(fd_, -1);
-        return ::close(fd) == 0;
-    }
-
-private:
-    int fd_;
-};
-
-std::string ErrnoText() {
-    return std::strerror(errno);
-}
-
-bool WriteAll(int fd, std::string_view data) {
-    while (!data.empty()) {
-        const ssize_t n = ::write(fd, data.data(), data.size());
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            return false;
-        }
-        data.remove_prefix(static_cast<std::size_t>(n));
-    }
-    return true;
-}
-
-// Readers see either the old file or the new one, never a torn mix, even across a power cut.
-// Returns the reason on failure, empty on success.
-std::string WriteAtomically(const fs::path& path, std::string_view data) {
-    const fs::path dir = path.parent_path();
-    if (!dir.empty()) {
-        std::error_code ec;
-        fs::create_directories(dir, ec);
-        if (ec) return fmt::format("cannot create directory {}: {}", dir.string(), ec.message());
-    }
-
-    fs::path temp = path;
-    temp += ".tmp";
-    FileDescriptor file(::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644));
-    if (file.Get() < 0) return fmt::format("cannot create {}: {}", temp.string(), ErrnoText());
-
-    std::string error;
-    if (!WriteAll(file.Get(), data))
-        error = fmt::format("cannot write {}: {}", temp.string(), ErrnoText());
-    else if (::fsync(file.Get()) != 0)
-        error = fmt::format("cannot flush {}: {}", temp.string(), ErrnoText());
-    else if (!file.Close())
-        error = fmt::format("cannot close {}: {}", temp.string(), ErrnoText());
-    else if (std::rename(temp.c_str(), path.c_str()) != 0)
-        error = fmt::format("cannot replace {}: {}", path.string(), ErrnoText());
-    if (!error.empty()) {
-        ::unlink(temp.c_str());
-        return error;
-    }
-
-    // Makes the rename itself durable; the data is already safe, so a failure here is ignored.
-    FileDescriptor dirFd(::open(dir.empty() ? "." : dir.c_str(), O_RDONLY | O_DIRECTORY));
-    if (dirFd.Get() >= 0) ::fsync(dirFd.Get());
-    return {};
-}
-
-// Like rename, but fails instead of replacing an existing target.
-bool RenameNoReplace(const fs::path& from, const fs::path& to) {
-    if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0)
-        return true;
-    if (errno != EINVAL && errno != ENOSYS) return false;
-    // File systems without RENAME_NOREPLACE: check, then rename. Only this process writes here.
-    std::error_code ec;
-    if (fs::exists(to, ec) || ec) {
-        errno = EEXIST;
-        return false;
-    }
-    return std::rename(from.c_str(), to.c_str()) == 0;
-}
-
 } // namespace
 
 PreferencesStore::PreferencesStore(fs::path path) : path_(std::move(path)) {
@@ -308,7 +222,7 @@ void PreferencesStore::MoveAsideUnreadable(std::string_view reason) {
     Debug::LogErrorFormat(
         "Preferences: {} is unreadable ({}) and could not be moved aside ({}); starting empty, "
         "changes will not be saved so the file is not overwritten",
-        path_.string(), reason, ErrnoText());
+        path_.string(), reason, std::strerror(errno));
     saveBlocked_ = true;
 }
 
@@ -322,9 +236,12 @@ bool PreferencesStore::Save() {
         Debug::LogErrorFormat("Preferences: not saving over unreadable {}", path_.string());
         return false;
     }
-    const std::string error = WriteAtomically(path_, Serialize(entries_));
-    if (!error.empty()) {
-        Debug::LogErrorFormat("Preferences: save failed, values kept in memory: {}", error);
+    const std::string text = Serialize(entries_);
+    try {
+        WriteFileAtomically(path_, std::span(reinterpret_cast<const std::uint8_t*>(text.data()),
+                                             text.size()));
+    } catch (const std::exception& e) {
+        Debug::LogErrorFormat("Preferences: save failed, values kept in memory: {}", e.what());
         return false;
     }
     dirty_ = false;

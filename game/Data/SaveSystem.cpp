@@ -1,6 +1,7 @@
 #include "game/Data/SaveSystem.h"
 
 #include "engine/core/Application.h"
+#include "engine/platform/AtomicFile.h"
 #include "engine/serial/NrbfReader.h"
 #include "engine/serial/NrbfWriter.h"
 
@@ -23,36 +24,8 @@ namespace fs = std::filesystem;
 
 namespace {
 
-class FileDescriptor {
-public:
-    explicit FileDescriptor(int fd) : fd_(fd) {}
-    ~FileDescriptor() {
-        if (fd_ >= 0) ::close(fd_);
-    }
-    FileDescriptor(const FileDescriptor&) = delete;
-    FileDescriptor& operator=(const FileDescriptor&) = delete;
-
-    int Get() const { return fd_; }
-    // close() can report a deferred write error, so a writer has to look at its result.
-    bool Close() { return ::close(std::exchange(fd_, -1)) == 0; }
-
-private:
-    int fd_;
-};
-
 [[noreturn]] void ThrowErrno(const std::string& what, const fs::path& path) {
     throw fs::filesystem_error(what, path, std::error_code(errno, std::generic_category()));
-}
-
-void WriteAll(int fd, std::span<const std::uint8_t> bytes, const fs::path& path) {
-    while (!bytes.empty()) {
-        const ssize_t n = ::write(fd, bytes.data(), bytes.size());
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            ThrowErrno("cannot write the save file", path);
-        }
-        bytes = bytes.subspan(static_cast<std::size_t>(n));
-    }
 }
 
 std::vector<std::uint8_t> ReadAll(int fd, const fs::path& path) {
@@ -80,26 +53,6 @@ std::vector<std::uint8_t> ReadAll(int fd, const fs::path& path) {
     }
     bytes.resize(used);
     return bytes;
-}
-
-// Makes a rename durable; the data itself is already on the disk, so failing here is harmless.
-void SyncDirectory(const fs::path& dir) {
-    FileDescriptor fd(::open(dir.empty() ? "." : dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-    if (fd.Get() >= 0) ::fsync(fd.Get());
-}
-
-// Like rename, but fails with EEXIST instead of replacing an existing target.
-bool RenameNoReplace(const fs::path& from, const fs::path& to) {
-    if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0)
-        return true;
-    if (errno != EINVAL && errno != ENOSYS) return false;
-    // File systems without RENAME_NOREPLACE: check first; only this process writes here.
-    std::error_code ec;
-    if (fs::exists(to, ec) || ec) {
-        errno = EEXIST;
-        return false;
-    }
-    return std::rename(from.c_str(), to.c_str()) == 0;
 }
 
 std::string UtcStamp(std::chrono::system_clock::time_point now) {
@@ -131,31 +84,11 @@ void SaveSystem::SaveFile(const GameData& data, const fs::path& path,
                           const RenameFunction& rename) {
     // Made before the old file is touched: a graph that cannot be written changes nothing.
     const std::vector<std::uint8_t> bytes = Serialize(data);
-    const fs::path dir = path.parent_path();
-    if (!dir.empty()) fs::create_directories(dir);
-
-    fs::path temp = path;
-    temp += ".tmp";
-    try {
-        FileDescriptor file(::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644));
-        if (file.Get() < 0) ThrowErrno("cannot create the save file", temp);
-        WriteAll(file.Get(), bytes, temp);
-        if (::fsync(file.Get()) != 0) ThrowErrno("cannot flush the save file", temp);
-        if (!file.Close()) ThrowErrno("cannot close the save file", temp);
-        if (rename)
-            rename(temp, path);
-        else
-            fs::rename(temp, path);
-    } catch (...) {
-        std::error_code ignored;
-        fs::remove(temp, ignored);
-        throw;
-    }
-    SyncDirectory(dir);
+    engine::WriteFileAtomically(path, bytes, rename);
 }
 
 std::optional<GameData> SaveSystem::LoadFile(const fs::path& path) {
-    FileDescriptor file(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
+    engine::FileDescriptor file(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
     if (file.Get() < 0) {
         if (errno == ENOENT) return std::nullopt;
         ThrowErrno("cannot open the save file", path);
@@ -188,8 +121,8 @@ fs::path SaveSystem::MoveAside(const fs::path& path, std::chrono::system_clock::
         fs::path target = path;
         target += stamp;
         if (attempt > 1) target += "-" + std::to_string(attempt);
-        if (RenameNoReplace(path, target)) {
-            SyncDirectory(path.parent_path());
+        if (engine::RenameNoReplace(path, target)) {
+            engine::SyncDirectory(path.parent_path());
             return target;
         }
         if (errno != EEXIST) ThrowErrno("cannot move the unreadable save aside", path);
