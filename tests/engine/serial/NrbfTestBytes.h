@@ -24,15 +24,26 @@ public:
         return *this;
     }
     Bytes& I32(std::int32_t v) { return LE(static_cast<std::uint32_t>(v), 4); }
+    Bytes& I64(std::int64_t v) { return LE(static_cast<std::uint64_t>(v), 8); }
     Bytes& F32(float v) { return LE(std::bit_cast<std::uint32_t>(v), 4); }
     Bytes& LE(std::uint64_t v, int size) {
         for (int i = 0; i < size; ++i) data.push_back(static_cast<std::uint8_t>(v >> (8 * i)));
         return *this;
     }
-    // Length-prefixed; the fixtures keep strings under 128 bytes so the prefix is one byte.
+    // UTF-8 behind its byte count in 7-bit groups, low group first.
     Bytes& Str(std::string_view s) {
-        data.push_back(static_cast<std::uint8_t>(s.size()));
+        std::size_t n = s.size();
+        do {
+            const auto group = static_cast<std::uint8_t>(n & 0x7F);
+            n >>= 7;
+            data.push_back(n ? group | 0x80 : group);
+        } while (n);
         data.insert(data.end(), s.begin(), s.end());
+        return *this;
+    }
+    Bytes& Strs(std::initializer_list<std::string_view> strings) {
+        for (std::string_view s : strings)
+            Str(s);
         return *this;
     }
     Bytes& Header() { return U8(0x00).I32(1).I32(-1).I32(1).I32(0); }
