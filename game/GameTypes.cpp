@@ -5,8 +5,10 @@
 #include "game/AudioManager.h"
 #include "game/Customer/Dialogue.h"
 #include "game/Data/DataManager.h"
+#include "game/Debug_Activator.h"
 #include "game/Furnitures/ShelvingUnit.h"
 #include "game/GameConfig.h"
+#include "game/LightEmitter.h"
 #include "game/ProductContainer/Box.h"
 #include "game/ProductContainer/Shelf.h"
 #include "game/Products/License.h"
@@ -14,6 +16,7 @@
 #include "game/TimeSystem/TimeManager.h"
 #include "game/UI/InteractMessage.h"
 #include "game/UI/Message.h"
+#include "game/UI/ScreenFader.h"
 #include "game/UI/UIManager.h"
 
 namespace Veltrane::Marlowick {
@@ -33,6 +36,9 @@ void RegisterGameTypes() {
     ComponentRegistry::Register<Shelf>("Shelf");
     ComponentRegistry::Register<Box>("Box");
     ComponentRegistry::Register<TimeManager>("TimeManager");
+    ComponentRegistry::Register<LightEmitter>("LightEmitter");
+    ComponentRegistry::Register<ScreenFader>("ScreenFader");
+    ComponentRegistry::Register<Debug_Activator>("Debug_Activator");
     ComponentRegistry::Register<Message>("Message");
     ComponentRegistry::Register<InteractMessage>("InteractMessage");
     ComponentRegistry::Register<UIManager>("UIManager");
