@@ -3,6 +3,8 @@
 #include "engine/assets/DataAsset.h"
 #include "engine/core/ComponentType.h"
 #include "game/AudioManager.h"
+#include "game/CheckoutSystem/CheckoutCounter.h"
+#include "game/Customer/Customer.h"
 #include "game/Customer/Dialogue.h"
 #include "game/Data/DataManager.h"
 #include "game/Debug_Activator.h"
@@ -13,11 +15,24 @@
 #include "game/ProductContainer/Shelf.h"
 #include "game/Products/License.h"
 #include "game/Products/Product.h"
+#include "game/Store/Expansion.h"
+#include "game/Store/PC.h"
+#include "game/Store/StoreManager.h"
 #include "game/TimeSystem/TimeManager.h"
+#include "game/UI/BoxInfo.h"
+#include "game/UI/ChatBubble.h"
+#include "game/UI/Checkout/CashRegister.h"
+#include "game/UI/Checkout/PaymentTerminal.h"
+#include "game/UI/HoldButton.h"
 #include "game/UI/InteractMessage.h"
 #include "game/UI/Message.h"
+#include "game/UI/PC/PCMonitor.h"
+#include "game/UI/PriceCustomizer.h"
 #include "game/UI/ScreenFader.h"
+#include "game/UI/SkipDialog.h"
+#include "game/UI/SummaryScreen.h"
 #include "game/UI/UIManager.h"
+#include "game/UI/VirtualKeyboard.h"
 
 namespace Veltrane::Marlowick {
 
@@ -42,6 +57,21 @@ void RegisterGameTypes() {
     ComponentRegistry::Register<Message>("Message");
     ComponentRegistry::Register<InteractMessage>("InteractMessage");
     ComponentRegistry::Register<UIManager>("UIManager");
+    ComponentRegistry::Register<StoreManager>("StoreManager");
+    ComponentRegistry::Register<Expansion>("Expansion");
+    ComponentRegistry::Register<Customer>("Customer");
+    ComponentRegistry::Register<CheckoutCounter>("CheckoutCounter");
+    ComponentRegistry::Register<PC>("PC");
+    ComponentRegistry::Register<SummaryScreen>("SummaryScreen");
+    ComponentRegistry::Register<SkipDialog>("SkipDialog");
+    ComponentRegistry::Register<PriceCustomizer>("PriceCustomizer");
+    ComponentRegistry::Register<PCMonitor>("PCMonitor");
+    ComponentRegistry::Register<CashRegister>("CashRegister");
+    ComponentRegistry::Register<PaymentTerminal>("PaymentTerminal");
+    ComponentRegistry::Register<VirtualKeyboard>("VirtualKeyboard");
+    ComponentRegistry::Register<ChatBubble>("ChatBubble");
+    ComponentRegistry::Register<BoxInfo>("BoxInfo");
+    ComponentRegistry::Register<HoldButton>("HoldButton");
 }
 
 } // namespace Veltrane::Marlowick

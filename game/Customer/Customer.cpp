@@ -1,0 +1,19 @@
+#include "game/Customer/Customer.h"
+
+#include "engine/core/GameObject.h"
+#include "game/Store/StoreManager.h"
+
+namespace Veltrane::Marlowick {
+
+void Customer::AskToLeave() {
+    if (!inventory_.empty()) return;
+    StopAllCoroutines();
+    if (StoreManager* store = StoreManager::Instance()) StartCoroutine(store->CustomerLeave(this));
+}
+
+engine::Routine Customer::MoveTo(engine::Vector3 position) {
+    transform().SetPosition(position);
+    co_await engine::WaitForEndOfFrame();
+}
+
+} // namespace Veltrane::Marlowick

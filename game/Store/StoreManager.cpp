@@ -1,0 +1,365 @@
+#include "game/Store/StoreManager.h"
+
+#include <algorithm>
+
+#include "engine/core/Application.h"
+#include "engine/core/Debug.h"
+#include "engine/core/Random.h"
+#include "engine/core/World.h"
+#include "game/AudioManager.h"
+#include "game/CheckoutSystem/CheckoutCounter.h"
+#include "game/Customer/Customer.h"
+#include "game/Data/DataManager.h"
+#include "game/Furnitures/ShelvingUnit.h"
+#include "game/GameConfig.h"
+#include "game/Products/Product.h"
+#include "game/Store/Expansion.h"
+#include "game/TimeSystem/TimeManager.h"
+#include "game/UI/SkipDialog.h"
+#include "game/UI/SummaryScreen.h"
+#include "game/UI/UIManager.h"
+
+namespace Veltrane::Marlowick {
+
+namespace {
+
+bool DataReady() {
+    const DataManager* data = DataManager::Instance();
+    return data && data->IsLoaded();
+}
+
+template <class T>
+void EraseHandle(std::vector<engine::Handle<T>>& list, const T* item) {
+    std::erase_if(list, [item](const engine::Handle<T>& h) { return !h || h.Get() == item; });
+}
+
+} // namespace
+
+// ---- creation and scene start --------------------------------------------------------------
+
+void StoreManager::Awake() {
+    instance_ = this;
+    navMeshSurface_ = GetComponent<engine::NavMeshSurface>();
+    // The store paces itself; the platform has no separate vertical-sync switch to turn off.
+    engine::Application::SetTargetFrameRate(60);
+    if (const GameConfig* config = GameConfig::Instance()) {
+        backgroundMusic_ = config->BackgroundMusic();
+        openTime_ = config->OpenTime();
+    }
+}
+
+engine::Routine StoreManager::Start() {
+    isOpen_ = true;
+    if (!DataReady()) co_await engine::WaitUntil(DataReady);
+    DataManager* data = DataManager::Instance();
+    onSave_ = data->OnSave.SubscribeScoped([this] { WriteUnpaidProducts(); });
+    const std::int32_t level = data->Data().ExpansionLevel;
+    for (std::size_t i = 0; i < expansions.size(); ++i)
+        if (Expansion* expansion = expansions[i].Get())
+            expansion->SetPurchasedState(std::int32_t(i) < level);
+    // Expansions and the loaded furniture are in place only once this frame is done.
+    co_await engine::WaitForEndOfFrame();
+    RebuildNavMesh();
+    if (IsOpenTime() && !isTodayEnded_) {
+        StartSpawnLoop();
+        if (AudioManager* audio = AudioManager::Instance())
+            audio->PlayBGM(backgroundMusic_.Get(), true, true);
+    }
+}
+
+void StoreManager::Update() {
+    // Without the saved game there is no day to end yet.
+    if (!DataReady()) return;
+    if (!isTodayEnded_ && !IsOpenTime()) {
+        // EndDay marks the day ended before its first wait, so this starts it once.
+        StartCoroutine(EndDay());
+        return;
+    }
+    if (!isTodayEnded_) ShowDayIndicator(true);
+}
+
+void StoreManager::RebuildNavMesh() {
+    if (engine::NavMeshSurface* surface = navMeshSurface_.Get()) surface->BuildNavMesh();
+}
+
+// ---- opening hours, bounds and capacity ----------------------------------------------------
+
+bool StoreManager::IsOpenTime() const {
+    const TimeManager* clock = TimeManager::Instance();
+    return openTime_.IsWithinRange(clock ? clock->TotalMinutes() : 0);
+}
+
+bool StoreManager::IsWithinStore(const engine::Vector3& position) const {
+    return storeBounds.Contains(position);
+}
+
+std::int32_t StoreManager::maxCustomers() const {
+    const GameConfig* config = GameConfig::Instance();
+    std::int32_t cap = config ? config->BaseMaxCustomers() : GameConfig().BaseMaxCustomers();
+    const DataManager* data = DataManager::Instance();
+    const std::size_t bought = data ? std::size_t(std::max(0, data->Data().ExpansionLevel)) : 0;
+    for (std::size_t i = 0; i < std::min(bought, expansions.size()); ++i)
+        if (const Expansion* expansion = expansions[i].Get())
+            cap += expansion->AdditionalCustomers();
+    return cap;
+}
+
+// ---- free shelving units -------------------------------------------------------------------
+
+void StoreManager::RegisterShelvingUnit(ShelvingUnit& shelvingUnit) {
+    std::erase_if(shelvingUnits_, [](const engine::Handle<ShelvingUnit>& h) { return !h; });
+    for (const auto& unit : shelvingUnits_)
+        if (unit.Get() == &shelvingUnit) return;
+    shelvingUnits_.emplace_back(&shelvingUnit);
+}
+
+void StoreManager::UnregisterShelvingUnit(ShelvingUnit& shelvingUnit) {
+    EraseHandle(shelvingUnits_, &shelvingUnit);
+}
+
+void StoreManager::ValidateShelvingUnit(ShelvingUnit& shelvingUnit) {
+    if (IsWithinStore(shelvingUnit.transform().position()))
+        RegisterShelvingUnit(shelvingUnit);
+    else
+        UnregisterShelvingUnit(shelvingUnit);
+}
+
+ShelvingUnit* StoreManager::GetShelvingUnit() {
+    // A unit destroyed while free leaves a dead handle behind.
+    std::erase_if(shelvingUnits_, [](const engine::Handle<ShelvingUnit>& h) { return !h; });
+    if (shelvingUnits_.empty()) return nullptr;
+    const int index = engine::Random::Range(0, int(shelvingUnits_.size()));
+    return shelvingUnits_[std::size_t(index)].Get();
+}
+
+std::size_t StoreManager::FreeShelvingUnitCount() const {
+    return std::size_t(
+        std::count_if(shelvingUnits_.begin(), shelvingUnits_.end(),
+                      [](const engine::Handle<ShelvingUnit>& h) { return bool(h); }));
+}
+
+// ---- spawning ------------------------------------------------------------------------------
+
+void StoreManager::StartSpawnLoop() {
+    // A day restarted while a loop still runs must not spawn at twice the rate.
+    StopSpawnLoop();
+    spawnRoutine_ = StartCoroutine(SpawnCustomers());
+}
+
+void StoreManager::StopSpawnLoop() {
+    if (spawnRoutine_.IsRunning()) StopCoroutine(spawnRoutine_);
+    spawnRoutine_ = {};
+}
+
+engine::Routine StoreManager::SpawnCustomers() {
+    for (;;) {
+        // Read afresh each time, so a rate boost bought meanwhile counts from the next wait.
+        const GameConfig* config = GameConfig::Instance();
+        const float wait =
+            config ? config->GetRandomSpawnTime() : GameConfig().GetRandomSpawnTime();
+        co_await engine::WaitForSeconds(wait);
+        if (CanSpawnCustomer()) SpawnCustomer();
+    }
+}
+
+std::size_t StoreManager::CustomerCount() {
+    // A customer destroyed by anything but leaving must not hold the day open.
+    std::erase_if(customers_, [](const engine::Handle<Customer>& h) { return !h; });
+    return customers_.size();
+}
+
+bool StoreManager::CanSpawnCustomer() {
+    if (!isOpen_ || CustomerCount() >= std::size_t(std::max(0, maxCustomers()))) return false;
+    std::erase_if(shelvingUnits_, [](const engine::Handle<ShelvingUnit>& h) { return !h; });
+    return !shelvingUnits_.empty();
+}
+
+void StoreManager::SpawnCustomer() {
+    if (customerTemplates.empty() || spawnPoints.empty()) {
+        engine::Debug::LogWarning("the store has no customer template or no spawn point");
+        return;
+    }
+    const Customer* templ =
+        customerTemplates[std::size_t(engine::Random::Range(0, int(customerTemplates.size())))]
+            .Get();
+    const engine::Transform* point =
+        spawnPoints[std::size_t(engine::Random::Range(0, int(spawnPoints.size())))].Get();
+    if (!templ || !point) {
+        engine::Debug::LogWarning("a customer template or spawn point of the store is missing");
+        return;
+    }
+    Customer* customer = engine::Instantiate(*templ, point->position(), point->rotation());
+    customers_.emplace_back(customer);
+    if (DataManager* data = DataManager::Instance(); data && data->Data().CurrentSummary)
+        data->Data().CurrentSummary->TotalCustomers += 1;
+}
+
+// ---- the checkout line and leaving ---------------------------------------------------------
+
+QueuePlace StoreManager::GetQueueNumber(Customer& customer) {
+    std::erase_if(liningCustomers_, [](const engine::Handle<Customer>& h) { return !h; });
+    auto found = std::find_if(
+        liningCustomers_.begin(), liningCustomers_.end(),
+        [&customer](const engine::Handle<Customer>& h) { return h.Get() == &customer; });
+    if (found == liningCustomers_.end()) {
+        liningCustomers_.emplace_back(&customer);
+        found = liningCustomers_.end() - 1;
+    }
+    QueuePlace place;
+    place.number = std::int32_t(found - liningCustomers_.begin());
+    if (const CheckoutCounter* counter = checkoutCounter.Get())
+        place.position = counter->GetQueuePosition(place.number, place.lookDirection);
+    return place;
+}
+
+engine::Routine StoreManager::Checkout(engine::Handle<Customer> customer) {
+    if (CheckoutCounter* counter = checkoutCounter.Get()) {
+        co_await counter->PlaceProducts(customer);
+        co_await engine::WaitUntil([this] {
+            const CheckoutCounter* till = checkoutCounter.Get();
+            return !till || till->CurrentState() == CheckoutCounter::State::Standby;
+        });
+    }
+    co_await CustomerLeave(customer);
+}
+
+engine::Routine StoreManager::CustomerLeave(engine::Handle<Customer> customer) {
+    EraseHandle(liningCustomers_, customer.Get());
+    EraseHandle(customers_, customer.Get());
+    if (!customer) co_return;
+    if (!spawnPoints.empty()) {
+        const int index = engine::Random::Range(0, int(spawnPoints.size()));
+        if (const engine::Transform* point = spawnPoints[std::size_t(index)].Get())
+            co_await customer->MoveTo(point->position());
+    }
+    if (customer) engine::Destroy(&customer->gameObject());
+}
+
+void StoreManager::AskCustomersToLeave() {
+    // A copy: a customer that leaves takes itself off the list.
+    const std::vector<engine::Handle<Customer>> present = customers_;
+    for (const auto& customer : present)
+        if (Customer* c = customer.Get()) c->AskToLeave();
+}
+
+void StoreManager::ToggleOpenState(bool isOpen) {
+    isOpen_ = isOpen;
+    if (!isOpen) AskCustomersToLeave();
+}
+
+// ---- the end of the day and the night ------------------------------------------------------
+
+engine::Routine StoreManager::EndDay() {
+    ShowDayIndicator(false);
+    isTodayEnded_ = true;
+    SetClockRunning(false);
+    StopSpawnLoop();
+    AskCustomersToLeave();
+    if (CustomerCount() > 0) co_await engine::WaitWhile([this] { return CustomerCount() > 0; });
+    if (CheckoutCounter* counter = checkoutCounter.Get(); counter && counter->HasCashier())
+        counter->SetHasCashier(false);
+    DataManager* data = DataManager::Instance();
+    if (data && !data->Data().CurrentSummary)
+        data->Data().CurrentSummary = SummaryData(data->PlayerMoney());
+    if (UIManager* ui = UIManager::Instance(); ui && ui->SummaryScreen() && data)
+        ui->SummaryScreen()->Show(*data->Data().CurrentSummary,
+                                  [self = engine::Handle<StoreManager>(this)](bool skip) {
+                                      if (StoreManager* store = self.Get())
+                                          store->OnSummaryContinue(skip);
+                                  });
+    if (AudioManager* audio = AudioManager::Instance()) {
+        audio->StopBGM();
+        const GameConfig* config = GameConfig::Instance();
+        audio->PlayNightBGM(config ? config->NightBackgroundMusic() : nullptr, true, true);
+    }
+}
+
+void StoreManager::OnSummaryContinue(bool skip) {
+    if (skip)
+        SkipToNextDay();
+    else
+        StartCoroutine(ShowSkipDialog());
+    SetClockRunning(true);
+}
+
+engine::Routine StoreManager::ShowSkipDialog() {
+    // The dialog may keep the action past this night: a late reward must not skip a later one.
+    const std::uint32_t night = ++nightCount_;
+    skipConfirmed_ = false;
+    UIManager* ui = UIManager::Instance();
+    engine::Handle<SkipDialog> dialog(ui ? ui->SkipDialog() : nullptr);
+    if (SkipDialog* d = dialog.Get())
+        d->Show([self = engine::Handle<StoreManager>(this), night] {
+            if (StoreManager* store = self.Get(); store && store->nightCount_ == night)
+                store->skipConfirmed_ = true;
+        });
+    // Only `this` in the predicate: captures that own memory are not safe in an awaited
+    // temporary with this compiler.
+    co_await engine::WaitUntil([this] { return skipConfirmed_ || IsOpenTime(); });
+    if (skipConfirmed_) {
+        SkipToNextDay();
+    } else {
+        if (SkipDialog* d = dialog.Get()) d->Hide();
+        RestartDay();
+    }
+}
+
+void StoreManager::SkipToNextDay() {
+    TimeManager* clock = TimeManager::Instance();
+    DataManager* data = DataManager::Instance();
+    // Setting the clock back to the opening minute means the jump passes midnight, which the
+    // clock itself will never count. Comparing day counters instead would add a day to hours
+    // that close after midnight, whose night never crosses it.
+    if (clock && data && clock->TotalMinutes() > openTime_.StartMinutes())
+        data->Data().TotalDays += 1;
+    if (clock) clock->SetTime(openTime_.StartHour, openTime_.StartMinute);
+    RestartDay();
+}
+
+void StoreManager::RestartDay() {
+    isTodayEnded_ = false;
+    if (DataManager* data = DataManager::Instance())
+        data->Data().CurrentSummary = SummaryData(data->PlayerMoney());
+    StartSpawnLoop();
+    if (AudioManager* audio = AudioManager::Instance())
+        audio->PlayBGM(backgroundMusic_.Get(), true, true);
+}
+
+void StoreManager::ShowDayIndicator(bool day) {
+    if (engine::Image* icon = DayNightIcon.Get()) icon->sprite = day ? DayImage : NightImage;
+    if (engine::Image* bar = DayNightIconBar.Get()) bar->color = day ? DayBarColor : NightBarColor;
+}
+
+void StoreManager::SetClockRunning(bool running) {
+    if (TimeManager* clock = TimeManager::Instance()) clock->SetAllowTimeUpdate(running);
+}
+
+// ---- saving --------------------------------------------------------------------------------
+
+void StoreManager::WriteUnpaidProducts() {
+    DataManager* data = DataManager::Instance();
+    if (!data) return;
+    engine::Decimal unpaid;
+    for (const auto& customer : customers_)
+        if (const Customer* c = customer.Get())
+            for (const Product* product : c->Inventory())
+                if (product) unpaid += data->GetCustomProductPrice(*product);
+    data->Data().UnpaidProductsValue = unpaid;
+}
+
+void StoreManager::Reflect(engine::FieldVisitor& v) {
+    Behaviour::Reflect(v);
+    v("storeBounds", storeBounds);
+    v("checkoutCounter", checkoutCounter);
+    v("deliveryPoint", deliveryPoint);
+    v("BattelPassDeliveryPoint", BattelPassDeliveryPoint);
+    v("spawnPoints", spawnPoints);
+    v("customerTemplates", customerTemplates);
+    v("expansions", expansions);
+    v("DayNightIcon", DayNightIcon);
+    v("DayImage", DayImage);
+    v("NightImage", NightImage);
+    v("DayNightIconBar", DayNightIconBar);
+}
+
+} // namespace Veltrane::Marlowick
