@@ -25,6 +25,10 @@ inline Wait WaitForEndOfFrame() { return {Wait::Kind::EndOfFrame, 0, {}}; }
 inline Wait WaitForFixedUpdate() { return {Wait::Kind::FixedUpdate, 0, {}}; }
 inline Wait WaitForSeconds(double seconds) { return {Wait::Kind::Seconds, seconds, {}}; }
 inline Wait WaitForSecondsRealtime(double seconds) { return {Wait::Kind::Realtime, seconds, {}}; }
+// g++ 12 destroys a temporary lambda written inside a co_await expression twice: a
+// predicate that owns something (a shared_ptr, a Handle) must be built as a named Wait
+// first (`auto ready = WaitUntil(...); co_await ready;`). Capturing `this`, references or
+// plain values is safe.
 inline Wait WaitUntil(std::function<bool()> predicate) {
     return {Wait::Kind::Until, 0, std::move(predicate)};
 }
