@@ -16,6 +16,7 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/Model.h"
 #include "engine/render/Outline.h"
+#include "engine/render/SceneRenderSettings.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/render/TextLabel3D.h"
 
@@ -327,6 +328,7 @@ void RegisterRendererTypes() {
     ComponentRegistry::Register<Outline>("Outline");
     ComponentRegistry::Register<SpriteRenderer>("SpriteRenderer");
     ComponentRegistry::Register<TextLabel3D>("TextLabel3D");
+    ComponentRegistry::Register<SceneRenderSettings>("SceneRenderSettings");
     AssetTypeRegistry::Register<Material>("Material");
     AssetTypeRegistry::Register<Model>("Model");
 }

@@ -116,7 +116,7 @@ void Image::SetNativeSize() {
 void Image::Reflect(FieldVisitor& v) {
     Graphic::Reflect(v);
     v("sprite", sprite);
-    v("type", type);
+    v("imageType", type); // "type" names the component in scene files
     v("fillMethod", fillMethod);
     v("fillOrigin", fillOrigin);
     v("fillAmount", fillAmount);
