@@ -8,14 +8,13 @@
 
 #include "engine/assets/AssetDatabase.h"
 #include "engine/assets/SceneManager.h"
+#include "engine/audio/AudioDevice.h"
 #include "engine/console/LogConsole.h"
 #include "engine/core/Debug.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/World.h"
-#include "engine/audio/AudioDevice.h"
 #include "engine/platform/App.h"
 #include "engine/platform/EngineTypes.h"
-#include "game/GameTypes.h"
 #include "engine/platform/SdlPlatform.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Light.h"
@@ -26,6 +25,7 @@
 #include "engine/render/RenderSettings.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/render/TextLabel3D.h"
+#include "game/GameTypes.h"
 
 namespace {
 

@@ -16,19 +16,16 @@ protected:
 class Sleeper : public engine::Behaviour {
 public:
     engine::Routine Sleep() {
-        for (;;)
-            co_await engine::WaitForSeconds(1000.0);
+        for (;;) co_await engine::WaitForSeconds(1000.0);
     }
 };
 
 void UpdatePass10k(benchmark::State& state) {
     engine::World world;
     engine::ScopedWorld scope(world);
-    for (int i = 0; i < 10000; ++i)
-        world.CreateObject("spinner")->AddComponent<Spinner>();
+    for (int i = 0; i < 10000; ++i) world.CreateObject("spinner")->AddComponent<Spinner>();
     world.Step(0.016f);
-    for (auto _ : state)
-        world.Step(0.016f);
+    for (auto _ : state) world.Step(0.016f);
     state.SetLabel("10,000 objects, one updating component each");
 }
 BENCHMARK(UpdatePass10k)->Unit(benchmark::kMillisecond);
@@ -41,8 +38,7 @@ void TimerRoutines10k(benchmark::State& state) {
         s->StartCoroutine(s->Sleep());
     }
     world.Step(0.016f);
-    for (auto _ : state)
-        world.Step(0.016f);
+    for (auto _ : state) world.Step(0.016f);
     state.SetLabel("10,000 routines waiting on timers");
 }
 BENCHMARK(TimerRoutines10k)->Unit(benchmark::kMillisecond);

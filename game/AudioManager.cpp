@@ -14,8 +14,7 @@ void AudioManager::Awake() {
     }
     instance_ = this;
     engine::DontDestroyOnLoad(gameObject());
-    if (BGMPlayer)
-        originalBGMVolume = BGMPlayer->volume;
+    if (BGMPlayer) originalBGMVolume = BGMPlayer->volume;
     SFXLookup.clear();
     for (const AudioData& entry : SFXList)
         if (!SFXLookup.emplace(entry.id, entry.clip).second)
@@ -25,42 +24,35 @@ void AudioManager::Awake() {
 
 engine::Tween AudioManager::FadeMusicTo(float volume) {
     engine::AudioSource* source = BGMPlayer.Get();
-    if (!source)
-        return {};
+    if (!source) return {};
     engine::Handle<engine::AudioSource> target(source);
-    return engine::To(
-               [target] { return target ? target->volume : 0.0f; },
-               [target](float v) {
-                   if (engine::AudioSource* s = target.Get())
-                       s->volume = v;
-               },
-               volume, fadeDuration)
+    return engine::To([target] { return target ? target->volume : 0.0f; },
+                      [target](float v) {
+                          if (engine::AudioSource* s = target.Get()) s->volume = v;
+                      },
+                      volume, fadeDuration)
         .SetTarget(*source);
 }
 
 void AudioManager::PlayBGM(engine::AudioClip* clip, bool loop, bool fade) {
-    if (!clip || clip == currentBGM_.Get() || !BGMPlayer)
-        return;
+    if (!clip || clip == currentBGM_.Get() || !BGMPlayer) return;
     currentBGM_ = clip;
     StartCoroutine(SwitchMusic(clip, loop, fade));
 }
 
-engine::Routine AudioManager::SwitchMusic(engine::Handle<engine::AudioClip> clip, bool loop, bool fade) {
-    if (fade)
-        co_await FadeMusicTo(0.0f);
+engine::Routine AudioManager::SwitchMusic(engine::Handle<engine::AudioClip> clip, bool loop,
+                                          bool fade) {
+    if (fade) co_await FadeMusicTo(0.0f);
     engine::AudioSource* source = BGMPlayer.Get();
-    if (!source || !clip)
-        co_return;
+    if (!source || !clip) co_return;
     source->clip = clip;
     source->loop = loop;
     source->Play();
-    if (fade)
-        co_await FadeMusicTo(originalBGMVolume);
+    if (fade) co_await FadeMusicTo(originalBGMVolume);
 }
 
 void AudioManager::StopBGM() {
-    if (BGMPlayer)
-        StartCoroutine(FadeOutAndStop());
+    if (BGMPlayer) StartCoroutine(FadeOutAndStop());
 }
 
 engine::Routine AudioManager::FadeOutAndStop() {
@@ -74,13 +66,11 @@ engine::Routine AudioManager::FadeOutAndStop() {
 
 void AudioManager::PlaySFX(AudioID audioID, bool pauseBGM) {
     const auto found = SFXLookup.find(audioID);
-    if (found != SFXLookup.end())
-        PlaySFX(found->second.Get(), pauseBGM);
+    if (found != SFXLookup.end()) PlaySFX(found->second.Get(), pauseBGM);
 }
 
 void AudioManager::PlaySFX(engine::AudioClip* clip, bool pauseBGM) {
-    if (!clip || !SFXPlayer)
-        return;
+    if (!clip || !SFXPlayer) return;
     if (pauseBGM && BGMPlayer) {
         BGMPlayer->Pause();
         StartCoroutine(ResumeMusicAfter(clip->length()));

@@ -15,9 +15,25 @@ namespace Veltrane::Marlowick {
 
 // The game's sound effects.
 enum class AudioID : std::int32_t {
-    Pick = 0, Throw = 1, Impact = 2, Draw = 3, Flip = 4, Scanner = 5, Beep = 6, Coin = 7,
-    Kaching = 8, DoorOpen = 9, DoorClose = 10, SlidingDoor = 11, EntranceOpen = 12,
-    EntranceClose = 13, Click = 14, TrashCan = 15, LevelUp = 16, Construction = 17, Bell = 18,
+    Pick = 0,
+    Throw = 1,
+    Impact = 2,
+    Draw = 3,
+    Flip = 4,
+    Scanner = 5,
+    Beep = 6,
+    Coin = 7,
+    Kaching = 8,
+    DoorOpen = 9,
+    DoorClose = 10,
+    SlidingDoor = 11,
+    EntranceOpen = 12,
+    EntranceClose = 13,
+    Click = 14,
+    TrashCan = 15,
+    LevelUp = 16,
+    Construction = 17,
+    Bell = 18,
 };
 
 // One configured effect of the scene data.
@@ -37,7 +53,9 @@ public:
     static AudioManager* Instance() { return instance_.Get(); }
 
     void PlayBGM(engine::AudioClip* clip, bool loop = true, bool fade = true);
-    void PlayNightBGM(engine::AudioClip* clip, bool loop = true, bool fade = true) { PlayBGM(clip, loop, fade); }
+    void PlayNightBGM(engine::AudioClip* clip, bool loop = true, bool fade = true) {
+        PlayBGM(clip, loop, fade);
+    }
     void StopBGM();
     void StopNightBGM() { StopBGM(); }
     void PlaySFX(AudioID audioID, bool pauseBGM = false);

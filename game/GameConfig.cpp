@@ -14,8 +14,7 @@ engine::Handle<GameConfig> instance;
 } // namespace
 
 GameConfig* GameConfig::Instance() {
-    if (!instance)
-        instance = engine::Resources::Load<GameConfig>("GameConfig");
+    if (!instance) instance = engine::Resources::Load<GameConfig>("GameConfig");
     if (!instance)
         engine::Debug::LogError("GameConfig not found in Resources!\n"
                                 "Please create one using Tools > Marlowick > Game Config.");

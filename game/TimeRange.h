@@ -24,8 +24,7 @@ struct TimeRange {
     bool IsWithinRange(std::int32_t currentTimeMinutes) const {
         const std::int32_t s = StartMinutes();
         const std::int32_t e = EndMinutes();
-        if (e < s)
-            return currentTimeMinutes >= s || currentTimeMinutes < e;
+        if (e < s) return currentTimeMinutes >= s || currentTimeMinutes < e;
         return s <= currentTimeMinutes && currentTimeMinutes < e;
     }
 

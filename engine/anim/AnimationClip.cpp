@@ -90,7 +90,6 @@ void AnimationEvent::Send(GameObject& object) const {
         if (component) call();
 }
 
-
 float AnimationClip::LocalTime(double seconds) const {
     if (length <= 0) return 0;
     if (!loop) return static_cast<float>(std::clamp(seconds, 0.0, static_cast<double>(length)));

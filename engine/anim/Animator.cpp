@@ -94,8 +94,7 @@ AnimatorController* Animator::Ready() const {
         }
     }
     boundRevision_ = c->revision();
-    if (broken_)
-        return nullptr;
+    if (broken_) return nullptr;
     Bind(*c);
     return c;
 }
@@ -142,8 +141,7 @@ void Animator::Rebind() {
 void Animator::RestorePose() const {
     for (const Target& target : targets_) {
         Transform* t = target.transform.Get();
-        if (!t)
-            continue;
+        if (!t) continue;
         if (target.property == AnimationBinding::Property::LocalPosition)
             t->SetLocalPosition(target.restPosition);
         else

@@ -6,8 +6,8 @@
 #include <fmt/format.h>
 
 #include "engine/assets/AssetDatabase.h"
-#include "engine/core/TreeCopy.h"
 #include "engine/core/MathFields.h"
+#include "engine/core/TreeCopy.h"
 
 namespace engine {
 

@@ -33,8 +33,7 @@ public:
 
 private:
     void Match(std::string_view name, PersistentCall::Argument kind, std::function<void()> call) {
-        if (!found && name == call_.method && kind == call_.argument)
-            found = std::move(call);
+        if (!found && name == call_.method && kind == call_.argument) found = std::move(call);
     }
     const PersistentCall& call_;
 };

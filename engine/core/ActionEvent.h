@@ -44,8 +44,7 @@ public:
     std::size_t RuntimeListenerCount() const { return runtime_.ListenerCount(); }
 
     void Invoke(Args... args) const {
-        for (const PersistentCall& call : calls_)
-            call.Invoke();
+        for (const PersistentCall& call : calls_) call.Invoke();
         runtime_.Invoke(args...);
     }
 

@@ -6,31 +6,39 @@
 
 namespace engine {
 
-Transform& Component::transform() const { return gameObject_->transform(); }
-const std::string& Component::GetName() const { return gameObject_->GetName(); }
-void Component::SetName(std::string name) { gameObject_->SetName(std::move(name)); }
-bool Component::CompareTag(std::string_view tag) const { return gameObject_->CompareTag(tag); }
+Transform& Component::transform() const {
+    return gameObject_->transform();
+}
+const std::string& Component::GetName() const {
+    return gameObject_->GetName();
+}
+void Component::SetName(std::string name) {
+    gameObject_->SetName(std::move(name));
+}
+bool Component::CompareTag(std::string_view tag) const {
+    return gameObject_->CompareTag(tag);
+}
 
 void Behaviour::SetEnabled(bool enabled) {
-    if (enabled == enabled_)
-        return;
+    if (enabled == enabled_) return;
     enabled_ = enabled;
     GameObject& go = gameObject();
-    if (go.IsTemplate() || !go.activeInHierarchy() || !awoken_)
-        return;
+    if (go.IsTemplate() || !go.activeInHierarchy() || !awoken_) return;
     if (enabled)
         go.world().Enable(*this);
     else
         go.world().Disable(*this);
 }
 
-bool Behaviour::isActiveAndEnabled() const { return enableCalled_; }
+bool Behaviour::isActiveAndEnabled() const {
+    return enableCalled_;
+}
 
 Coroutine Behaviour::StartCoroutine(Routine routine) {
     GameObject& go = gameObject();
     if (go.IsTemplate() || !go.activeInHierarchy() || destroying_) {
-        Debug::LogErrorFormat("Coroutine couldn't be started because the game object '{}' is inactive",
-                              go.GetName());
+        Debug::LogErrorFormat(
+            "Coroutine couldn't be started because the game object '{}' is inactive", go.GetName());
         return {};
     }
     return go.world().routines().Start(this, &go, std::move(routine));
@@ -41,8 +49,12 @@ void Behaviour::StopCoroutine(const Coroutine& coroutine) {
         gameObject().world().routines().Stop(coroutine);
 }
 
-void Behaviour::StopAllCoroutines() { gameObject().world().routines().StopAllOwnedBy(this); }
+void Behaviour::StopAllCoroutines() {
+    gameObject().world().routines().StopAllOwnedBy(this);
+}
 
-void Behaviour::Reflect(FieldVisitor& v) { v("enabled", enabled_); }
+void Behaviour::Reflect(FieldVisitor& v) {
+    v("enabled", enabled_);
+}
 
 } // namespace engine

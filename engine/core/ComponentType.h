@@ -31,7 +31,9 @@ public:
     static const ComponentType* Find(std::string_view name);
 
 private:
-    static ComponentType& Mutable(const ComponentType& type) { return const_cast<ComponentType&>(type); }
+    static ComponentType& Mutable(const ComponentType& type) {
+        return const_cast<ComponentType&>(type);
+    }
     static std::unordered_map<std::string, const ComponentType*>& Table();
 };
 

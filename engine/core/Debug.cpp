@@ -22,9 +22,12 @@ LogState& State() {
 
 const char* Prefix(LogType type) {
     switch (type) {
-    case LogType::Warning: return "warning: ";
-    case LogType::Error: return "error: ";
-    default: return "";
+    case LogType::Warning:
+        return "warning: ";
+    case LogType::Error:
+        return "error: ";
+    default:
+        return "";
     }
 }
 
@@ -36,37 +39,42 @@ void Debug::Write(LogType type, std::string_view message) {
     if (state.echo)
         std::fprintf(stderr, "%s%.*s\n", Prefix(type), int(message.size()), message.data());
     state.recent.push_back({type, std::string(message)});
-    if (state.recent.size() > RingCapacity)
-        state.recent.pop_front();
-    if (state.capture)
-        state.capture->entries_.push_back({type, std::string(message)});
+    if (state.recent.size() > RingCapacity) state.recent.pop_front();
+    if (state.capture) state.capture->entries_.push_back({type, std::string(message)});
 }
 
-const std::deque<LogEntry>& Debug::Recent() { return State().recent; }
-void Debug::ClearRecent() { State().recent.clear(); }
-void Debug::SetEchoToStderr(bool echo) { State().echo = echo; }
+const std::deque<LogEntry>& Debug::Recent() {
+    return State().recent;
+}
+void Debug::ClearRecent() {
+    State().recent.clear();
+}
+void Debug::SetEchoToStderr(bool echo) {
+    State().echo = echo;
+}
 
-LogCapture::LogCapture() : previous_(State().capture) { State().capture = this; }
-LogCapture::~LogCapture() { State().capture = previous_; }
+LogCapture::LogCapture() : previous_(State().capture) {
+    State().capture = this;
+}
+LogCapture::~LogCapture() {
+    State().capture = previous_;
+}
 
 bool LogCapture::Contains(std::string_view fragment) const {
     for (const LogEntry& e : entries_)
-        if (e.message.find(fragment) != std::string::npos)
-            return true;
+        if (e.message.find(fragment) != std::string::npos) return true;
     return false;
 }
 
 bool LogCapture::ContainsError(std::string_view fragment) const {
     for (const LogEntry& e : entries_)
-        if (e.type == LogType::Error && e.message.find(fragment) != std::string::npos)
-            return true;
+        if (e.type == LogType::Error && e.message.find(fragment) != std::string::npos) return true;
     return false;
 }
 
 std::size_t LogCapture::Count(LogType type) const {
     std::size_t n = 0;
-    for (const LogEntry& e : entries_)
-        n += e.type == type;
+    for (const LogEntry& e : entries_) n += e.type == type;
     return n;
 }
 

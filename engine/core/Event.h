@@ -43,8 +43,7 @@ public:
     ~ScopedSubscription() { Reset(); }
 
     void Reset() {
-        if (auto event = event_.lock(); event && token_)
-            event->Unsubscribe(token_);
+        if (auto event = event_.lock(); event && token_) event->Unsubscribe(token_);
         event_.reset();
         token_ = 0;
     }
@@ -103,27 +102,23 @@ private:
         }
         void Unsubscribe(EventToken token) override {
             for (Listener& l : listeners_)
-                if (l.token == token)
-                    l.removed = true;
+                if (l.token == token) l.removed = true;
             Compact();
         }
         void Clear() {
-            for (Listener& l : listeners_)
-                l.removed = true;
+            for (Listener& l : listeners_) l.removed = true;
             Compact();
         }
         std::size_t LiveCount() const {
             std::size_t n = 0;
-            for (const Listener& l : listeners_)
-                n += !l.removed && (!l.owner || l.owner->object);
+            for (const Listener& l : listeners_) n += !l.removed && (!l.owner || l.owner->object);
             return n;
         }
         void Raise(Args... args) {
             ++raising_;
             const std::size_t count = listeners_.size();
             for (std::size_t i = 0; i < count; ++i) {
-                if (listeners_[i].removed)
-                    continue;
+                if (listeners_[i].removed) continue;
                 if (listeners_[i].owner && !listeners_[i].owner->object) {
                     listeners_[i].removed = true;
                     continue;

@@ -17,7 +17,9 @@ GameObject::GameObject(World& world, std::string name, bool isTemplate)
 
 GameObject::~GameObject() = default;
 
-GameObject* GameObject::Create(std::string name) { return World::Current().CreateObject(std::move(name)); }
+GameObject* GameObject::Create(std::string name) {
+    return World::Current().CreateObject(std::move(name));
+}
 
 void GameObject::SetLayer(int layer) {
     if (layer < 0 || layer > 31) {
@@ -28,11 +30,9 @@ void GameObject::SetLayer(int layer) {
 }
 
 void GameObject::SetActive(bool active) {
-    if (active == activeSelf_)
-        return;
+    if (active == activeSelf_) return;
     activeSelf_ = active;
-    if (!world_ || isTemplate_)
-        return;
+    if (!world_ || isTemplate_) return;
     const Transform* parent = transform_->parent();
     world_->ApplyActive(*this, parent ? parent->gameObject().activeInHierarchy() : true);
 }
@@ -58,8 +58,7 @@ Component* GameObject::Attach(std::unique_ptr<Component> component, const Compon
 }
 
 void GameObject::OnParentChanged(bool wasActiveInHierarchy) {
-    if (isTemplate_)
-        return;
+    if (isTemplate_) return;
     const Transform* parent = transform_->parent();
     if (parent)
         world_->RemoveRoot(*this);
@@ -67,13 +66,11 @@ void GameObject::OnParentChanged(bool wasActiveInHierarchy) {
         world_->AddRoot(*this);
     const bool parentActive = parent ? parent->gameObject().activeInHierarchy() : true;
     if (parentActive && activeSelf_) {
-        if (!wasActiveInHierarchy)
-            world_->ApplyActive(*this, true);
+        if (!wasActiveInHierarchy) world_->ApplyActive(*this, true);
     } else if (wasActiveInHierarchy) {
         world_->ApplyActive(*this, false);
     }
-    if (parent && scene_ != parent->gameObject().scene_)
-        scene_ = parent->gameObject().scene_;
+    if (parent && scene_ != parent->gameObject().scene_) scene_ = parent->gameObject().scene_;
 }
 
 } // namespace engine

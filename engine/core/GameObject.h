@@ -94,8 +94,7 @@ T* GameObject::AddComponent() {
 template <class T>
 T* GameObject::GetComponent() const {
     for (const auto& c : components_)
-        if (auto* t = dynamic_cast<T*>(c.get()))
-            return t;
+        if (auto* t = dynamic_cast<T*>(c.get())) return t;
     return nullptr;
 }
 
@@ -103,26 +102,23 @@ template <class T>
 std::vector<T*> GameObject::GetComponents() const {
     std::vector<T*> out;
     for (const auto& c : components_)
-        if (auto* t = dynamic_cast<T*>(c.get()))
-            out.push_back(t);
+        if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
     return out;
 }
 
 template <class T>
-void GameObject::CollectInChildren(std::vector<T*>& out, bool includeInactive, bool firstOnly) const {
-    if (!includeInactive && !activeInHierarchy_ && !isTemplate_)
-        return;
+void GameObject::CollectInChildren(std::vector<T*>& out, bool includeInactive,
+                                   bool firstOnly) const {
+    if (!includeInactive && !activeInHierarchy_ && !isTemplate_) return;
     for (const auto& c : components_) {
         if (auto* t = dynamic_cast<T*>(c.get())) {
             out.push_back(t);
-            if (firstOnly)
-                return;
+            if (firstOnly) return;
         }
     }
     for (const Transform* child : transform_->Children()) {
         child->gameObject().CollectInChildren(out, includeInactive, firstOnly);
-        if (firstOnly && !out.empty())
-            return;
+        if (firstOnly && !out.empty()) return;
     }
 }
 
@@ -143,8 +139,7 @@ std::vector<T*> GameObject::GetComponentsInChildren(bool includeInactive) const 
 template <class T>
 T* GameObject::GetComponentInParent() const {
     for (const Transform* t = transform_; t; t = t->parent())
-        if (T* found = t->gameObject().GetComponent<T>())
-            return found;
+        if (T* found = t->gameObject().GetComponent<T>()) return found;
     return nullptr;
 }
 

@@ -16,12 +16,11 @@ public:
     Handle() = default;
     Handle(std::nullptr_t) {}
     Handle(T* object) : ptr_(object) {
-        if (object)
-            tracker_ = AsObject(object)->Tracker();
+        if (object) tracker_ = AsObject(object)->Tracker();
     }
     template <class U>
-        requires std::is_convertible_v<U*, T*>
-    Handle(const Handle<U>& other) : Handle(static_cast<T*>(other.Get())) {}
+    requires std::is_convertible_v<U*, T*> Handle(const Handle<U>& other)
+        : Handle(static_cast<T*>(other.Get())) {}
 
     T* Get() const { return tracker_ && tracker_->object ? ptr_ : nullptr; }
     T* operator->() const { return Get(); }

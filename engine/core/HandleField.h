@@ -12,17 +12,13 @@ namespace engine {
 // The T a referenced object stands for: itself, or for a game object one of its components.
 template <class T>
 T* CastReference(Object* object) {
-    if (!object)
-        return nullptr;
-    if (T* direct = dynamic_cast<T*>(object))
-        return direct;
+    if (!object) return nullptr;
+    if (T* direct = dynamic_cast<T*>(object)) return direct;
     if constexpr (std::is_same_v<T, GameObject>) {
-        if (auto* component = dynamic_cast<Component*>(object))
-            return &component->gameObject();
+        if (auto* component = dynamic_cast<Component*>(object)) return &component->gameObject();
         return nullptr;
     } else {
-        if (auto* go = dynamic_cast<GameObject*>(object))
-            return go->GetComponent<T>();
+        if (auto* go = dynamic_cast<GameObject*>(object)) return go->GetComponent<T>();
         if (auto* component = dynamic_cast<Component*>(object))
             return component->gameObject().GetComponent<T>();
         return nullptr;
@@ -37,24 +33,19 @@ struct FieldTraits<Handle<T>> {
             f.Reset();
             return;
         }
-        if (!c.resolver)
-            ThrowFieldError("a reference cannot be resolved here", v);
+        if (!c.resolver) ThrowFieldError("a reference cannot be resolved here", v);
         Object* object = c.resolver->Resolve(v);
-        if (!object)
-            ThrowFieldError("dangling reference", v);
+        if (!object) ThrowFieldError("dangling reference", v);
         T* typed = CastReference<T>(object);
-        if (!typed)
-            ThrowFieldError("reference of the wrong type", v);
+        if (!typed) ThrowFieldError("reference of the wrong type", v);
         f = Handle<T>(typed);
     }
     static void Copy(Handle<T>& d, const Handle<T>& s) { d = s; }
     static void Remap(Handle<T>& f, const RemapTable& table) {
         const Object* object = f.ObjectOf();
-        if (!object)
-            return;
+        if (!object) return;
         const auto it = table.find(object);
-        if (it != table.end())
-            f = Handle<T>(CastReference<T>(it->second));
+        if (it != table.end()) f = Handle<T>(CastReference<T>(it->second));
     }
 };
 

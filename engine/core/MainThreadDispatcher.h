@@ -23,8 +23,7 @@ public:
             std::lock_guard lock(mutex_);
             ready.swap(queue_);
         }
-        for (auto& action : ready)
-            action();
+        for (auto& action : ready) action();
     }
 
     std::size_t Pending() const {

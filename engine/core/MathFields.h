@@ -23,8 +23,7 @@ void ReadFloats(float (&out)[N], const Json& v, std::size_t minimum = N) {
                                      : "expected an array of numbers",
                         v);
     for (std::size_t i = 0; i < v.size(); ++i) {
-        if (!v[i].is_number())
-            ThrowFieldError("expected a number", v[i]);
+        if (!v[i].is_number()) ThrowFieldError("expected a number", v[i]);
         out[i] = v[i].get<float>();
     }
 }

@@ -15,11 +15,12 @@ Object::Object()
     tracker_->object = this;
 }
 
-Object::~Object() { Untrack(); }
+Object::~Object() {
+    Untrack();
+}
 
 void Object::Untrack() {
-    if (tracker_)
-        tracker_->object = nullptr;
+    if (tracker_) tracker_->object = nullptr;
 }
 
 } // namespace engine

@@ -13,7 +13,7 @@ namespace engine {
 class RandomSource {
 public:
     virtual ~RandomSource() = default;
-    virtual float NextUnit() = 0;        // [0, 1], both ends included
+    virtual float NextUnit() = 0;         // [0, 1], both ends included
     virtual std::uint32_t NextBits() = 0; // uniform 32 bits
 };
 
@@ -46,7 +46,7 @@ private:
 // The game's random numbers, drawn from the current world's source.
 class Random final {
 public:
-    static float value();                   // [0, 1], both ends included
+    static float value();                     // [0, 1], both ends included
     static float Range(float min, float max); // both ends included
     static int Range(int min, int max);       // max excluded; min when the range is empty
     static Vector3 insideUnitSphere();

@@ -6,12 +6,12 @@ namespace {
 
 class JsonFieldReader final : public FieldVisitor {
 public:
-    JsonFieldReader(const Json& object, ReadContext& context) : object_(object), context_(context) {}
+    JsonFieldReader(const Json& object, ReadContext& context)
+        : object_(object), context_(context) {}
 
     void Visit(std::string_view name, void* field, const FieldType& type) override {
         const auto it = object_.find(std::string(name));
-        if (it == object_.end())
-            return; // absent fields keep their defaults
+        if (it == object_.end()) return; // absent fields keep their defaults
         ++matched_;
         try {
             type.read(field, *it, context_);
@@ -30,7 +30,9 @@ private:
 
 class KnownNames final : public FieldVisitor {
 public:
-    void Visit(std::string_view name, void*, const FieldType&) override { names.emplace_back(name); }
+    void Visit(std::string_view name, void*, const FieldType&) override {
+        names.emplace_back(name);
+    }
     std::vector<std::string> names;
 };
 
@@ -38,8 +40,7 @@ class Remapper final : public FieldVisitor {
 public:
     explicit Remapper(const RemapTable& table) : table_(table) {}
     void Visit(std::string_view, void* field, const FieldType& type) override {
-        if (type.remap)
-            type.remap(field, table_);
+        if (type.remap) type.remap(field, table_);
     }
 
 private:
@@ -50,8 +51,7 @@ private:
 
 [[noreturn]] void ThrowFieldError(std::string_view what, const Json& value) {
     std::string shown = value.dump();
-    if (shown.size() > 60)
-        shown = shown.substr(0, 57) + "...";
+    if (shown.size() > 60) shown = shown.substr(0, 57) + "...";
     throw LoadError(std::string(what) + ", found " + shown);
 }
 
@@ -59,16 +59,13 @@ void ReadFields(const std::function<void(FieldVisitor&)>& reflect, const Json& o
                 ReadContext& context) {
     JsonFieldReader reader(object, context);
     reflect(reader);
-    if (reader.Matched() == object.size())
-        return;
+    if (reader.Matched() == object.size()) return;
     KnownNames known;
     reflect(known);
     for (const auto& [key, value] : object.items()) {
         bool found = false;
-        for (const std::string& name : known.names)
-            found = found || name == key;
-        if (!found)
-            throw LoadError("unknown field \"" + key + "\"");
+        for (const std::string& name : known.names) found = found || name == key;
+        if (!found) throw LoadError("unknown field \"" + key + "\"");
     }
 }
 

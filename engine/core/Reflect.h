@@ -51,17 +51,24 @@ template <class T>
 const FieldType& FieldTypeOf() {
     using Remapper = void (*)(void*, const RemapTable&);
     static const FieldType type{
-        [](void* f, const Json& v, ReadContext& c) { FieldTraits<T>::Read(*static_cast<T*>(f), v, c); },
-        [](void* d, const void* s) { FieldTraits<T>::Copy(*static_cast<T*>(d), *static_cast<const T*>(s)); },
-        FieldTraits<T>::HasReferences
-            ? Remapper([](void* f, const RemapTable& t) { FieldTraits<T>::Remap(*static_cast<T*>(f), t); })
-            : Remapper(nullptr)};
+        [](void* f, const Json& v, ReadContext& c) {
+            FieldTraits<T>::Read(*static_cast<T*>(f), v, c);
+        },
+        [](void* d, const void* s) {
+            FieldTraits<T>::Copy(*static_cast<T*>(d), *static_cast<const T*>(s));
+        },
+        FieldTraits<T>::HasReferences ? Remapper([](void* f, const RemapTable& t) {
+            FieldTraits<T>::Remap(*static_cast<T*>(f), t);
+        })
+                                      : Remapper(nullptr)};
     return type;
 }
 
 // A plain struct that declares its fields with `void Reflect(FieldVisitor&)`.
 template <class T>
-concept Reflectable = requires(T t, FieldVisitor& v) { t.Reflect(v); };
+concept Reflectable = requires(T t, FieldVisitor& v) {
+    t.Reflect(v);
+};
 
 // Walks the serialized fields (and the methods buttons and animation events may
 // call by name) of a component, an asset or a nested struct.
@@ -118,21 +125,17 @@ void RemapFields(const std::function<void(FieldVisitor&)>& reflect, const RemapT
 // ---- traits for the basic types --------------------------------------------------------------
 
 template <class T>
-    requires(std::is_arithmetic_v<T>)
-struct FieldTraits<T> {
+requires(std::is_arithmetic_v<T>) struct FieldTraits<T> {
     static constexpr bool HasReferences = false;
     static void Read(T& f, const Json& v, ReadContext&) {
         if constexpr (std::is_same_v<T, bool>) {
-            if (!v.is_boolean())
-                ThrowFieldError("expected true or false", v);
+            if (!v.is_boolean()) ThrowFieldError("expected true or false", v);
             f = v.get<bool>();
         } else if constexpr (std::is_integral_v<T>) {
-            if (!v.is_number_integer())
-                ThrowFieldError("expected a whole number", v);
+            if (!v.is_number_integer()) ThrowFieldError("expected a whole number", v);
             f = v.get<T>();
         } else {
-            if (!v.is_number())
-                ThrowFieldError("expected a number", v);
+            if (!v.is_number()) ThrowFieldError("expected a number", v);
             f = v.get<T>();
         }
     }
@@ -141,12 +144,10 @@ struct FieldTraits<T> {
 };
 
 template <class T>
-    requires(std::is_enum_v<T>)
-struct FieldTraits<T> {
+requires(std::is_enum_v<T>) struct FieldTraits<T> {
     static constexpr bool HasReferences = false;
     static void Read(T& f, const Json& v, ReadContext&) {
-        if (!v.is_number_integer())
-            ThrowFieldError("expected the enumeration's number", v);
+        if (!v.is_number_integer()) ThrowFieldError("expected the enumeration's number", v);
         f = static_cast<T>(v.get<std::underlying_type_t<T>>());
     }
     static void Copy(T& d, const T& s) { d = s; }
@@ -157,8 +158,7 @@ template <>
 struct FieldTraits<std::string> {
     static constexpr bool HasReferences = false;
     static void Read(std::string& f, const Json& v, ReadContext&) {
-        if (!v.is_string())
-            ThrowFieldError("expected a string", v);
+        if (!v.is_string()) ThrowFieldError("expected a string", v);
         f = v.get<std::string>();
     }
     static void Copy(std::string& d, const std::string& s) { d = s; }
@@ -169,8 +169,7 @@ template <class T>
 struct FieldTraits<std::vector<T>> {
     static constexpr bool HasReferences = FieldTraits<T>::HasReferences;
     static void Read(std::vector<T>& f, const Json& v, ReadContext& c) {
-        if (!v.is_array())
-            ThrowFieldError("expected an array", v);
+        if (!v.is_array()) ThrowFieldError("expected an array", v);
         f.clear();
         f.resize(v.size());
         for (std::size_t i = 0; i < v.size(); ++i) {
@@ -183,22 +182,18 @@ struct FieldTraits<std::vector<T>> {
     }
     static void Copy(std::vector<T>& d, const std::vector<T>& s) {
         d.resize(s.size());
-        for (std::size_t i = 0; i < s.size(); ++i)
-            FieldTraits<T>::Copy(d[i], s[i]);
+        for (std::size_t i = 0; i < s.size(); ++i) FieldTraits<T>::Copy(d[i], s[i]);
     }
     static void Remap(std::vector<T>& f, const RemapTable& t) {
-        for (T& e : f)
-            FieldTraits<T>::Remap(e, t);
+        for (T& e : f) FieldTraits<T>::Remap(e, t);
     }
 };
 
 template <Reflectable T>
-    requires(!std::is_arithmetic_v<T> && !std::is_enum_v<T>)
-struct FieldTraits<T> {
+requires(!std::is_arithmetic_v<T> && !std::is_enum_v<T>) struct FieldTraits<T> {
     static constexpr bool HasReferences = true; // cheap to over-approximate: remap is a walk
     static void Read(T& f, const Json& v, ReadContext& c) {
-        if (!v.is_object())
-            ThrowFieldError("expected an object", v);
+        if (!v.is_object()) ThrowFieldError("expected an object", v);
         ReadFields([&f](FieldVisitor& visitor) { f.Reflect(visitor); }, v, c);
     }
     static void Copy(T& d, const T& s) {

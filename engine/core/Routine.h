@@ -16,15 +16,25 @@ struct RoutineEntry;
 struct Wait {
     enum class Kind : std::uint8_t { NextFrame, EndOfFrame, FixedUpdate, Seconds, Realtime, Until };
     Kind kind = Kind::NextFrame;
-    double seconds = 0; // for Seconds and Realtime: how long, measured from the suspension
+    double seconds = 0;          // for Seconds and Realtime: how long, measured from the suspension
     std::function<bool()> ready; // for Until
 };
 
-inline Wait NextFrame() { return {Wait::Kind::NextFrame, 0, {}}; }
-inline Wait WaitForEndOfFrame() { return {Wait::Kind::EndOfFrame, 0, {}}; }
-inline Wait WaitForFixedUpdate() { return {Wait::Kind::FixedUpdate, 0, {}}; }
-inline Wait WaitForSeconds(double seconds) { return {Wait::Kind::Seconds, seconds, {}}; }
-inline Wait WaitForSecondsRealtime(double seconds) { return {Wait::Kind::Realtime, seconds, {}}; }
+inline Wait NextFrame() {
+    return {Wait::Kind::NextFrame, 0, {}};
+}
+inline Wait WaitForEndOfFrame() {
+    return {Wait::Kind::EndOfFrame, 0, {}};
+}
+inline Wait WaitForFixedUpdate() {
+    return {Wait::Kind::FixedUpdate, 0, {}};
+}
+inline Wait WaitForSeconds(double seconds) {
+    return {Wait::Kind::Seconds, seconds, {}};
+}
+inline Wait WaitForSecondsRealtime(double seconds) {
+    return {Wait::Kind::Realtime, seconds, {}};
+}
 // g++ 12 destroys a temporary lambda written inside a co_await expression twice: a
 // predicate that owns something (a shared_ptr, a Handle) must be built as a named Wait
 // first (`auto ready = WaitUntil(...); co_await ready;`). Capturing `this`, references or
@@ -128,7 +138,9 @@ struct FinalAwaiter {
 
 } // namespace detail
 
-inline auto Routine::promise_type::final_suspend() noexcept { return detail::FinalAwaiter{}; }
+inline auto Routine::promise_type::final_suspend() noexcept {
+    return detail::FinalAwaiter{};
+}
 inline auto Routine::promise_type::await_transform(Wait wait) {
     return detail::WaitAwaiter{std::move(wait)};
 }

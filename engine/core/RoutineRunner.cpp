@@ -15,16 +15,14 @@ constexpr double TimeTolerance = 1e-6;
 
 Routine& Routine::operator=(Routine&& other) noexcept {
     if (this != &other) {
-        if (handle_)
-            handle_.destroy();
+        if (handle_) handle_.destroy();
         handle_ = std::exchange(other.handle_, {});
     }
     return *this;
 }
 
 Routine::~Routine() {
-    if (handle_)
-        handle_.destroy();
+    if (handle_) handle_.destroy();
 }
 
 void Routine::promise_type::unhandled_exception() {
@@ -35,11 +33,12 @@ void Routine::promise_type::unhandled_exception() {
     } catch (...) {
         Debug::LogError("routine stopped by an unknown exception");
     }
-    if (entry)
-        entry->stopped = true;
+    if (entry) entry->stopped = true;
 }
 
-void SuspendOn(RoutineEntry& entry, Wait&& wait) { entry.wait = std::move(wait); }
+void SuspendOn(RoutineEntry& entry, Wait&& wait) {
+    entry.wait = std::move(wait);
+}
 
 namespace detail {
 
@@ -59,18 +58,18 @@ std::coroutine_handle<> FinalAwaiter::await_suspend(Routine::Handle h) noexcept 
         entry->leaf = parent;
         return parent;
     }
-    if (!parent)
-        entry->finished = true;
+    if (!parent) entry->finished = true;
     return std::noop_coroutine();
 }
 
 } // namespace detail
 
-RoutineRunner::~RoutineRunner() { StopAll(); }
+RoutineRunner::~RoutineRunner() {
+    StopAll();
+}
 
 Coroutine RoutineRunner::Start(const void* owner, const void* ownerObject, Routine routine) {
-    if (routine.IsEmpty())
-        return {};
+    if (routine.IsEmpty()) return {};
     auto entry = std::make_shared<RoutineEntry>();
     entry->id = ++nextId_;
     entry->owner = owner;
@@ -93,7 +92,7 @@ void RoutineRunner::Resume(const std::shared_ptr<RoutineEntry>& entry) {
     }
     entry->waitFrame = clock_.frame;
     const Wait::Kind kind = entry->wait.kind;
-    entry->waitStart = kind == Wait::Kind::Realtime ? clock_.realtime
+    entry->waitStart = kind == Wait::Kind::Realtime      ? clock_.realtime
                        : kind == Wait::Kind::FixedUpdate ? double(clock_.fixedStep)
                                                          : clock_.time;
 }
@@ -101,19 +100,25 @@ void RoutineRunner::Resume(const std::shared_ptr<RoutineEntry>& entry) {
 bool RoutineRunner::IsReady(const RoutineEntry& e, Phase phase) const {
     const Wait& w = e.wait;
     switch (w.kind) {
-    case Wait::Kind::EndOfFrame: return phase == Phase::EndOfFrame;
+    case Wait::Kind::EndOfFrame:
+        return phase == Phase::EndOfFrame;
     case Wait::Kind::FixedUpdate:
         return phase == Phase::Fixed && double(clock_.fixedStep) > e.waitStart;
-    default: break;
+    default:
+        break;
     }
-    if (phase != Phase::Update || clock_.frame <= e.waitFrame)
-        return false;
+    if (phase != Phase::Update || clock_.frame <= e.waitFrame) return false;
     switch (w.kind) {
-    case Wait::Kind::NextFrame: return true;
-    case Wait::Kind::Seconds: return clock_.time - e.waitStart + TimeTolerance >= w.seconds;
-    case Wait::Kind::Realtime: return clock_.realtime - e.waitStart + TimeTolerance >= w.seconds;
-    case Wait::Kind::Until: return !w.ready || w.ready();
-    default: return false;
+    case Wait::Kind::NextFrame:
+        return true;
+    case Wait::Kind::Seconds:
+        return clock_.time - e.waitStart + TimeTolerance >= w.seconds;
+    case Wait::Kind::Realtime:
+        return clock_.realtime - e.waitStart + TimeTolerance >= w.seconds;
+    case Wait::Kind::Until:
+        return !w.ready || w.ready();
+    default:
+        return false;
     }
 }
 
@@ -123,8 +128,7 @@ void RoutineRunner::Tick(Phase phase) {
     const std::size_t count = entries_.size();
     for (std::size_t i = 0; i < count; ++i) {
         const std::shared_ptr<RoutineEntry> entry = entries_[i];
-        if (!entry->root || entry->running || !IsReady(*entry, phase))
-            continue;
+        if (!entry->root || entry->running || !IsReady(*entry, phase)) continue;
         Resume(entry);
     }
     --ticking_;
@@ -142,36 +146,30 @@ void RoutineRunner::Stop(RoutineEntry& entry) {
 }
 
 void RoutineRunner::Stop(const Coroutine& coroutine) {
-    if (coroutine.Entry())
-        Stop(*coroutine.Entry());
+    if (coroutine.Entry()) Stop(*coroutine.Entry());
 }
 
 void RoutineRunner::StopAllOwnedBy(const void* owner) {
     for (std::size_t i = 0; i < entries_.size(); ++i)
-        if (entries_[i]->owner == owner)
-            Stop(*entries_[i]);
+        if (entries_[i]->owner == owner) Stop(*entries_[i]);
     Compact();
 }
 
 void RoutineRunner::StopAllOnObject(const void* ownerObject) {
     for (std::size_t i = 0; i < entries_.size(); ++i)
-        if (entries_[i]->ownerObject == ownerObject)
-            Stop(*entries_[i]);
+        if (entries_[i]->ownerObject == ownerObject) Stop(*entries_[i]);
     Compact();
 }
 
 void RoutineRunner::StopAll() {
-    for (std::size_t i = 0; i < entries_.size(); ++i)
-        Stop(*entries_[i]);
+    for (std::size_t i = 0; i < entries_.size(); ++i) Stop(*entries_[i]);
     Compact();
 }
 
 void RoutineRunner::Compact() {
-    if (ticking_ > 0)
-        return;
-    std::erase_if(entries_, [](const std::shared_ptr<RoutineEntry>& e) {
-        return !e->root && !e->running;
-    });
+    if (ticking_ > 0) return;
+    std::erase_if(entries_,
+                  [](const std::shared_ptr<RoutineEntry>& e) { return !e->root && !e->running; });
 }
 
 std::size_t RoutineRunner::Count() const {

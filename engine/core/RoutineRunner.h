@@ -11,9 +11,9 @@ namespace engine {
 
 // The clock the scheduler measures waits against.
 struct RoutineClock {
-    double time = 0;          // scaled game time
-    double realtime = 0;      // unscaled time since start-up
-    std::int64_t frame = 0;   // frame counter
+    double time = 0;        // scaled game time
+    double realtime = 0;    // unscaled time since start-up
+    std::int64_t frame = 0; // frame counter
     std::int64_t fixedStep = 0;
 };
 

@@ -12,7 +12,9 @@ Vector3 Divide(const Vector3& a, const Vector3& b) {
     auto safe = [](float n, float d) { return d == 0.0f ? 0.0f : n / d; };
     return {safe(a.x, b.x), safe(a.y, b.y), safe(a.z, b.z)};
 }
-Vector3 Multiply(const Vector3& a, const Vector3& b) { return {a.x * b.x, a.y * b.y, a.z * b.z}; }
+Vector3 Multiply(const Vector3& a, const Vector3& b) {
+    return {a.x * b.x, a.y * b.y, a.z * b.z};
+}
 } // namespace
 
 void Transform::MarkDirty() {
@@ -21,22 +23,19 @@ void Transform::MarkDirty() {
 }
 
 void Transform::MarkSubtreeDirty() {
-    if (dirty_)
-        return; // a dirty transform's subtree is dirty already
+    if (dirty_) return; // a dirty transform's subtree is dirty already
     dirty_ = true;
-    for (Transform* child : children_)
-        child->MarkSubtreeDirty();
+    for (Transform* child : children_) child->MarkSubtreeDirty();
 }
 
 void Transform::UpdateWorld() const {
-    if (!dirty_)
-        return;
+    if (!dirty_) return;
     if (parent_) {
         parent_->UpdateWorld();
         worldRotation_ = parent_->worldRotation_ * localRotation_;
         worldScale_ = Multiply(parent_->worldScale_, localScale_);
-        worldPosition_ =
-            parent_->worldPosition_ + parent_->worldRotation_ * Multiply(parent_->worldScale_, localPosition_);
+        worldPosition_ = parent_->worldPosition_ +
+                         parent_->worldRotation_ * Multiply(parent_->worldScale_, localPosition_);
     } else {
         worldPosition_ = localPosition_;
         worldRotation_ = localRotation_;
@@ -110,20 +109,17 @@ void Transform::Rotate(const Vector3& eulers, Space relativeTo) {
 }
 void Transform::LookAt(const Vector3& target, const Vector3& worldUp) {
     const Vector3 direction = target - position();
-    if (direction.sqrMagnitude() > 0.0f)
-        SetRotation(Quaternion::LookRotation(direction, worldUp));
+    if (direction.sqrMagnitude() > 0.0f) SetRotation(Quaternion::LookRotation(direction, worldUp));
 }
 
 Transform& Transform::root() {
     Transform* t = this;
-    while (t->parent_)
-        t = t->parent_;
+    while (t->parent_) t = t->parent_;
     return *t;
 }
 
 void Transform::Detach() {
-    if (!parent_)
-        return;
+    if (!parent_) return;
     std::erase(parent_->children_, this);
     parent_ = nullptr;
 }
@@ -137,10 +133,8 @@ void Transform::Attach(Transform* parent, std::size_t index) {
 }
 
 void Transform::SetParent(Transform* parent, bool worldPositionStays) {
-    if (parent == parent_)
-        return;
-    if (parent && parent->IsChildOf(*this))
-        return; // would make a cycle
+    if (parent == parent_) return;
+    if (parent && parent->IsChildOf(*this)) return; // would make a cycle
     const Vector3 p = position();
     const Quaternion r = rotation();
     const Vector3 s = lossyScale();
@@ -149,7 +143,8 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
     Attach(parent, parent ? parent->children_.size() : 0);
     if (worldPositionStays) {
         localPosition_ = parent ? parent->InverseTransformPoint(p) : p;
-        localRotation_ = parent ? Quaternion::Normalize(Quaternion::Inverse(parent->rotation()) * r) : r;
+        localRotation_ =
+            parent ? Quaternion::Normalize(Quaternion::Inverse(parent->rotation()) * r) : r;
         localScale_ = parent ? Divide(s, parent->lossyScale()) : s;
     }
     dirty_ = false;
@@ -159,21 +154,18 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
 
 Transform* Transform::Find(std::string_view childName) const {
     for (Transform* child : children_)
-        if (child->GetName() == childName)
-            return child;
+        if (child->GetName() == childName) return child;
     return nullptr;
 }
 
 bool Transform::IsChildOf(const Transform& ancestor) const {
     for (const Transform* t = this; t; t = t->parent_)
-        if (t == &ancestor)
-            return true;
+        if (t == &ancestor) return true;
     return false;
 }
 
 std::size_t Transform::GetSiblingIndex() const {
-    if (!parent_)
-        return gameObject().world().RootIndexOf(gameObject());
+    if (!parent_) return gameObject().world().RootIndexOf(gameObject());
     const auto& siblings = parent_->children_;
     return std::size_t(std::find(siblings.begin(), siblings.end(), this) - siblings.begin());
 }
@@ -188,7 +180,9 @@ void Transform::SetSiblingIndex(std::size_t index) {
     Attach(parent, index);
 }
 
-void Transform::SetAsLastSibling() { SetSiblingIndex(static_cast<std::size_t>(-1)); }
+void Transform::SetAsLastSibling() {
+    SetSiblingIndex(static_cast<std::size_t>(-1));
+}
 
 void Transform::Reflect(FieldVisitor& v) {
     v("localPosition", localPosition_);

@@ -15,8 +15,7 @@ World* currentWorld = nullptr;
 World::World() : routines_(routineClock_) {}
 
 World::~World() {
-    if (currentWorld == this)
-        currentWorld = nullptr;
+    if (currentWorld == this) currentWorld = nullptr;
     routines_.StopAll();
     systems_.clear();
     // Children first would be needless: objects are freed without callbacks here.
@@ -28,12 +27,15 @@ World::~World() {
 }
 
 World& World::Current() {
-    if (!currentWorld)
-        throw std::logic_error("no current world");
+    if (!currentWorld) throw std::logic_error("no current world");
     return *currentWorld;
 }
-bool World::HasCurrent() { return currentWorld != nullptr; }
-void World::SetCurrent(World* world) { currentWorld = world; }
+bool World::HasCurrent() {
+    return currentWorld != nullptr;
+}
+void World::SetCurrent(World* world) {
+    currentWorld = world;
+}
 
 template <class F>
 void World::Guard(const char* hook, const Component& component, F&& call) {
@@ -90,8 +92,7 @@ void World::Step(float unscaledDeltaTime) {
 
 static bool IsDestroyRequested(const GameObject& object) {
     for (const Transform* t = &object.transform(); t; t = t->parent())
-        if (t->gameObject().IsDestroyed())
-            return true;
+        if (t->gameObject().IsDestroyed()) return true;
     return false;
 }
 
@@ -99,8 +100,7 @@ void World::RunPendingStarts() {
     // Starts queued by a Start run in the same pass, after the ones queued before.
     for (std::size_t i = 0; i < pendingStarts_.size(); ++i) {
         Behaviour* b = pendingStarts_[i].Get();
-        if (!b)
-            continue;
+        if (!b) continue;
         b->startQueued_ = false;
         if (b->started_ || b->destroying_ || !b->enabled_ || !b->gameObject().activeInHierarchy() ||
             IsDestroyRequested(b->gameObject()))
@@ -108,8 +108,7 @@ void World::RunPendingStarts() {
         b->started_ = true;
         Guard("Start", *b, [&] {
             Routine start = b->Start();
-            if (!start.IsEmpty())
-                b->StartCoroutine(std::move(start));
+            if (!start.IsEmpty()) b->StartCoroutine(std::move(start));
         });
     }
     pendingStarts_.clear();
@@ -120,29 +119,25 @@ void World::ForEachBehaviour(F&& f) {
     ++passDepth_;
     const std::size_t count = behaviours_.size(); // those added during the pass wait
     for (std::size_t i = 0; i < count; ++i)
-        if (Behaviour* b = behaviours_[i])
-            f(*b);
+        if (Behaviour* b = behaviours_[i]) f(*b);
     --passDepth_;
 }
 
 void World::FixedUpdatePass() {
     ForEachBehaviour([&](Behaviour& b) {
-        if (b.started_ && b.enableCalled_)
-            Guard("FixedUpdate", b, [&] { b.FixedUpdate(); });
+        if (b.started_ && b.enableCalled_) Guard("FixedUpdate", b, [&] { b.FixedUpdate(); });
     });
 }
 
 void World::UpdatePass() {
     ForEachBehaviour([&](Behaviour& b) {
-        if (b.started_ && b.enableCalled_)
-            Guard("Update", b, [&] { b.Update(); });
+        if (b.started_ && b.enableCalled_) Guard("Update", b, [&] { b.Update(); });
     });
 }
 
 void World::LateUpdatePass() {
     ForEachBehaviour([&](Behaviour& b) {
-        if (b.started_ && b.enableCalled_)
-            Guard("LateUpdate", b, [&] { b.LateUpdate(); });
+        if (b.started_ && b.enableCalled_) Guard("LateUpdate", b, [&] { b.LateUpdate(); });
     });
 }
 
@@ -154,31 +149,26 @@ void World::Register(Behaviour& b) {
 }
 
 void World::Wake(Behaviour& b) {
-    if (b.awoken_)
-        return;
+    if (b.awoken_) return;
     b.awoken_ = true;
     Guard("Awake", b, [&] { b.Awake(); });
 }
 
 void World::Enable(Behaviour& b) {
-    if (b.enableCalled_ || !b.enabled_ || b.destroying_)
-        return;
+    if (b.enableCalled_ || !b.enabled_ || b.destroying_) return;
     b.enableCalled_ = true;
     Guard("OnEnable", b, [&] { b.OnEnable(); });
-    if (!b.started_)
-        QueueStart(b);
+    if (!b.started_) QueueStart(b);
 }
 
 void World::Disable(Behaviour& b) {
-    if (!b.enableCalled_)
-        return;
+    if (!b.enableCalled_) return;
     b.enableCalled_ = false;
     Guard("OnDisable", b, [&] { b.OnDisable(); });
 }
 
 void World::QueueStart(Behaviour& b) {
-    if (b.startQueued_ || b.started_)
-        return;
+    if (b.startQueued_ || b.started_) return;
     b.startQueued_ = true;
     pendingStarts_.emplace_back(&b);
 }
@@ -191,8 +181,7 @@ void World::ApplyActive(GameObject& go, bool parentActive) {
         go.activeInHierarchy_ = active;
         for (std::size_t i = 0; i < go.components_.size(); ++i) {
             auto* b = dynamic_cast<Behaviour*>(go.components_[i].get());
-            if (!b || b->destroying_)
-                continue;
+            if (!b || b->destroying_) continue;
             if (active) {
                 Wake(*b);
                 Enable(*b);
@@ -202,13 +191,11 @@ void World::ApplyActive(GameObject& go, bool parentActive) {
             if (!go.activeInHierarchy_ && active)
                 return; // a hook deactivated the object again; that call already walked it
         }
-        if (!active)
-            routines_.StopAllOnObject(&go);
+        if (!active) routines_.StopAllOnObject(&go);
     }
     // Copy: a hook may reparent children.
     const std::vector<Transform*> children = go.transform_->Children();
-    for (Transform* child : children)
-        ApplyActive(child->gameObject(), go.activeInHierarchy_);
+    for (Transform* child : children) ApplyActive(child->gameObject(), go.activeInHierarchy_);
 }
 
 // ---- creation ----------------------------------------------------------------------------
@@ -249,8 +236,7 @@ GameObject* World::CloneWithFields(const GameObject& original) {
 }
 
 void World::AttachClone(GameObject& copy, Transform* parent) {
-    if (!parent)
-        return;
+    if (!parent) return;
     RemoveRoot(copy);
     copy.transform().Attach(parent, parent->Children().size());
     copy.transform().dirty_ = false;
@@ -263,13 +249,14 @@ GameObject* World::Instantiate(const GameObject& original, Transform* parent,
     const Vector3 p = copy->transform().localPosition_;
     const Quaternion r = copy->transform().localRotation_;
     AttachClone(*copy, parent);
-    if (parent && instantiateInWorldSpace)
-        copy->transform().SetPositionAndRotation(p, r);
+    if (parent && instantiateInWorldSpace) copy->transform().SetPositionAndRotation(p, r);
     ActivateBatch(*copy);
     return copy;
 }
 
-GameObject* World::Instantiate(const GameObject& original) { return Instantiate(original, nullptr); }
+GameObject* World::Instantiate(const GameObject& original) {
+    return Instantiate(original, nullptr);
+}
 
 GameObject* World::Instantiate(const GameObject& original, const Vector3& position,
                                const Quaternion& rotation, Transform* parent) {
@@ -283,25 +270,21 @@ GameObject* World::Instantiate(const GameObject& original, const Vector3& positi
 // ---- destruction -------------------------------------------------------------------------
 
 void World::Destroy(Object* object) {
-    if (!object)
-        return;
+    if (!object) return;
     if (auto* go = dynamic_cast<GameObject*>(object)) {
-        if (go->destroyPending_ || go->isTemplate_)
-            return;
+        if (go->destroyPending_ || go->isTemplate_) return;
         go->destroyPending_ = true;
         destroyQueue_.push_back(go);
         return;
     }
     auto* component = dynamic_cast<Component*>(object);
-    if (!component || component->gameObject().isTemplate_)
-        return;
+    if (!component || component->gameObject().isTemplate_) return;
     if (dynamic_cast<Transform*>(component)) {
         Debug::LogError("a Transform cannot be destroyed; destroy its game object instead");
         return;
     }
     if (auto* b = dynamic_cast<Behaviour*>(component)) {
-        if (b->destroying_)
-            return;
+        if (b->destroying_) return;
         b->destroying_ = true;
     }
     destroyQueue_.push_back(component);
@@ -318,8 +301,7 @@ void World::DestroyImmediate(Object* object) {
         DestroyObjectNow(*go);
         FreeDead();
     } else if (auto* component = dynamic_cast<Component*>(object)) {
-        if (dynamic_cast<Transform*>(component))
-            return;
+        if (dynamic_cast<Transform*>(component)) return;
         std::erase(destroyQueue_, object);
         DestroyComponentNow(*component);
     }
@@ -339,8 +321,7 @@ void World::ProcessDestroyQueue() {
 
 static void CollectTree(GameObject& root, std::vector<GameObject*>& out) {
     out.push_back(&root);
-    for (Transform* child : root.transform().Children())
-        CollectTree(child->gameObject(), out);
+    for (Transform* child : root.transform().Children()) CollectTree(child->gameObject(), out);
 }
 
 // Parents before children; each object's components OnDisable, then OnDestroy.
@@ -352,15 +333,13 @@ void World::DestroyObjectNow(GameObject& root) {
         std::erase(destroyQueue_, static_cast<Object*>(go));
         for (auto& c : go->components_) {
             std::erase(destroyQueue_, static_cast<Object*>(c.get()));
-            if (auto* b = dynamic_cast<Behaviour*>(c.get()))
-                b->destroying_ = true;
+            if (auto* b = dynamic_cast<Behaviour*>(c.get())) b->destroying_ = true;
         }
     }
     for (GameObject* go : tree) {
         routines_.StopAllOnObject(go);
         for (auto& c : go->components_)
-            if (auto* b = dynamic_cast<Behaviour*>(c.get()))
-                Disable(*b);
+            if (auto* b = dynamic_cast<Behaviour*>(c.get())) Disable(*b);
         for (auto& c : go->components_)
             if (auto* b = dynamic_cast<Behaviour*>(c.get()); b && b->awoken_)
                 Guard("OnDestroy", *b, [&] { b->OnDestroy(); });
@@ -370,8 +349,7 @@ void World::DestroyObjectNow(GameObject& root) {
     RemoveRoot(root);
     for (GameObject* go : tree) {
         for (auto& c : go->components_)
-            if (auto* b = dynamic_cast<Behaviour*>(c.get()))
-                Unregister(*b);
+            if (auto* b = dynamic_cast<Behaviour*>(c.get())) Unregister(*b);
         go->transform_->children_.clear();
         go->transform_->parent_ = nullptr;
         go->dead_ = true;
@@ -385,8 +363,7 @@ void World::DestroyComponentNow(Component& component) {
         b->destroying_ = true;
         routines_.StopAllOwnedBy(b);
         Disable(*b);
-        if (b->awoken_)
-            Guard("OnDestroy", *b, [&] { b->OnDestroy(); });
+        if (b->awoken_) Guard("OnDestroy", *b, [&] { b->OnDestroy(); });
         routines_.StopAllOwnedBy(b);
         Unregister(*b);
     }
@@ -410,20 +387,17 @@ void World::DestroyTemplate(GameObject& root) {
 
 // Freeing waits while a component pass runs: the pass may be inside the very object.
 void World::FreeDead() {
-    if (!hasDead_ || passDepth_ > 0)
-        return;
+    if (!hasDead_ || passDepth_ > 0) return;
     hasDead_ = false;
     std::erase_if(objects_, [](const auto& o) { return o->dead_; });
     std::erase(behaviours_, nullptr);
-    for (std::size_t i = 0; i < behaviours_.size(); ++i)
-        behaviours_[i]->listIndex_ = i;
+    for (std::size_t i = 0; i < behaviours_.size(); ++i) behaviours_[i]->listIndex_ = i;
 }
 
 void World::DestroySceneObjects(int scene) {
     std::vector<GameObject*> doomed;
     for (GameObject* root : roots_)
-        if (root->scene_ == scene)
-            doomed.push_back(root);
+        if (root->scene_ == scene) doomed.push_back(root);
     for (GameObject* root : doomed) {
         std::erase(destroyQueue_, static_cast<Object*>(root));
         DestroyObjectNow(*root);
@@ -434,11 +408,11 @@ void World::DestroySceneObjects(int scene) {
 void World::DontDestroyOnLoad(GameObject& object) {
     GameObject& root = object.transform().root().gameObject();
     if (&root != &object)
-        Debug::LogWarning("DontDestroyOnLoad only works for root objects; keeping its root instead");
+        Debug::LogWarning(
+            "DontDestroyOnLoad only works for root objects; keeping its root instead");
     std::vector<GameObject*> tree;
     CollectTree(root, tree);
-    for (GameObject* go : tree)
-        go->scene_ = DontDestroyOnLoadScene;
+    for (GameObject* go : tree) go->scene_ = DontDestroyOnLoadScene;
 }
 
 // ---- roots and systems -------------------------------------------------------------------
@@ -454,20 +428,27 @@ void World::SetRootIndex(GameObject& object, std::size_t index) {
     roots_.insert(roots_.begin() + std::ptrdiff_t(index), &object);
 }
 
-void World::AddRoot(GameObject& object) { roots_.push_back(&object); }
-void World::RemoveRoot(GameObject& object) { std::erase(roots_, &object); }
+void World::AddRoot(GameObject& object) {
+    roots_.push_back(&object);
+}
+void World::RemoveRoot(GameObject& object) {
+    std::erase(roots_, &object);
+}
 
-void World::AddSystem(std::unique_ptr<WorldSystem> system) { systems_.push_back(std::move(system)); }
+void World::AddSystem(std::unique_ptr<WorldSystem> system) {
+    systems_.push_back(std::move(system));
+}
 
 // By index: a hook may add a system (the first animator or camera enabled by a
 // callback); it joins from the next hook on.
 template <class F>
 void World::ForEachSystem(F&& f) {
-    for (std::size_t i = 0; i < systems_.size(); ++i)
-        f(*systems_[i]);
+    for (std::size_t i = 0; i < systems_.size(); ++i) f(*systems_[i]);
 }
 
-void World::SetRandomSource(RandomSource* source) { random_ = source ? source : &ownRandom_; }
+void World::SetRandomSource(RandomSource* source) {
+    random_ = source ? source : &ownRandom_;
+}
 
 void World::RaiseApplicationPause(bool paused) {
     ForEachBehaviour([&](Behaviour& b) {

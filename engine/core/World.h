@@ -168,14 +168,19 @@ private:
 
 // ---- free functions the game calls -------------------------------------------------------
 
-inline void Destroy(Object* object) { World::Current().Destroy(object); }
-inline void Destroy(const Object& object) { Destroy(const_cast<Object*>(&object)); }
+inline void Destroy(Object* object) {
+    World::Current().Destroy(object);
+}
+inline void Destroy(const Object& object) {
+    Destroy(const_cast<Object*>(&object));
+}
 template <class T>
 void Destroy(const Handle<T>& handle) {
-    if (T* object = handle.Get())
-        Destroy(const_cast<Object*>(handle.ObjectOf()));
+    if (T* object = handle.Get()) Destroy(const_cast<Object*>(handle.ObjectOf()));
 }
-inline void DontDestroyOnLoad(GameObject& object) { World::Current().DontDestroyOnLoad(object); }
+inline void DontDestroyOnLoad(GameObject& object) {
+    World::Current().DontDestroyOnLoad(object);
+}
 
 // Instantiate copies a template (or any object) with its whole tree and returns the
 // copy's component of the same type when given a component.
@@ -190,16 +195,17 @@ inline GameObject* Instantiate(const GameObject& original, const Vector3& positi
     return World::Current().Instantiate(original, position, rotation, parent);
 }
 template <class T>
-    requires std::is_base_of_v<Component, T>
-T* Instantiate(const T& original, Transform* parent = nullptr) {
+requires std::is_base_of_v<Component, T> T* Instantiate(const T& original,
+                                                        Transform* parent = nullptr) {
     GameObject* copy = World::Current().Instantiate(original.gameObject(), parent);
     return copy->GetComponent<T>();
 }
 template <class T>
-    requires std::is_base_of_v<Component, T>
-T* Instantiate(const T& original, const Vector3& position, const Quaternion& rotation,
-               Transform* parent = nullptr) {
-    GameObject* copy = World::Current().Instantiate(original.gameObject(), position, rotation, parent);
+requires std::is_base_of_v<Component, T> T* Instantiate(const T& original, const Vector3& position,
+                                                        const Quaternion& rotation,
+                                                        Transform* parent = nullptr) {
+    GameObject* copy =
+        World::Current().Instantiate(original.gameObject(), position, rotation, parent);
     return copy->GetComponent<T>();
 }
 
@@ -219,11 +225,9 @@ template <class T>
 std::vector<T*> World::FindObjectsOfType(bool includeInactive) const {
     std::vector<T*> out;
     for (const auto& object : objects_) {
-        if (!includeInactive && !object->activeInHierarchy())
-            continue;
+        if (!includeInactive && !object->activeInHierarchy()) continue;
         for (const auto& c : object->Components())
-            if (auto* t = dynamic_cast<T*>(c.get()))
-                out.push_back(t);
+            if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
     }
     return out;
 }
@@ -231,15 +235,13 @@ std::vector<T*> World::FindObjectsOfType(bool includeInactive) const {
 template <class T>
 T* World::GetSystem() const {
     for (const auto& s : systems_)
-        if (auto* t = dynamic_cast<T*>(s.get()))
-            return t;
+        if (auto* t = dynamic_cast<T*>(s.get())) return t;
     return nullptr;
 }
 
 template <class T>
 T& World::GetOrAddSystem() {
-    if (T* existing = GetSystem<T>())
-        return *existing;
+    if (T* existing = GetSystem<T>()) return *existing;
     auto system = std::make_unique<T>();
     T& ref = *system;
     AddSystem(std::move(system));
@@ -249,7 +251,8 @@ T& World::GetOrAddSystem() {
 // Installs a world as current for a scope (tests, the app's run).
 class ScopedWorld final {
 public:
-    explicit ScopedWorld(World& world) : previous_(World::HasCurrent() ? &World::Current() : nullptr) {
+    explicit ScopedWorld(World& world)
+        : previous_(World::HasCurrent() ? &World::Current() : nullptr) {
         World::SetCurrent(&world);
     }
     ~ScopedWorld() { World::SetCurrent(previous_); }

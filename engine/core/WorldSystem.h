@@ -9,12 +9,12 @@ namespace engine {
 class WorldSystem {
 public:
     virtual ~WorldSystem() = default;
-    virtual void PreUpdate() {}            // before any component callback of the frame
+    virtual void PreUpdate() {}             // before any component callback of the frame
     virtual void FixedStep(float /*dt*/) {} // after each FixedUpdate pass
     virtual void Update() {}                // after Update and the routines
     virtual void LateUpdate() {}            // after LateUpdate
     virtual void Render() {}
-    virtual void EndOfFrame() {}            // after end-of-frame routines, before destruction
+    virtual void EndOfFrame() {} // after end-of-frame routines, before destruction
 };
 
 } // namespace engine

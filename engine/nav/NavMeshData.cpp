@@ -41,8 +41,7 @@ bool NavMeshData::FindNearest(const Vector3& point, const Vector3& halfExtents,
     // or over a tile still finds its polygons; hold the result to the box asked for.
     const float slack = 1e-3f;
     for (int i = 0; i < 3; ++i)
-        if (std::fabs(nearest[i] - center[i]) > extents[i] + slack)
-            return false;
+        if (std::fabs(nearest[i] - center[i]) > extents[i] + slack) return false;
     out.poly = ref;
     out.position = {nearest[0], nearest[1], nearest[2]};
     return true;

@@ -32,14 +32,14 @@ int App::Run(const std::function<void(World&)>& boot) {
     const std::string dataDir = options_.dataDir.empty() ? DefaultDataPath() : options_.dataDir;
     std::error_code ec;
     std::filesystem::create_directories(dataDir, ec);
-    if (ec)
-        Debug::LogErrorFormat("cannot create the data folder {}: {}", dataDir, ec.message());
+    if (ec) Debug::LogErrorFormat("cannot create the data folder {}: {}", dataDir, ec.message());
     world.application().persistentDataPath = dataDir;
 
     PreferencesStore prefs(std::filesystem::path(dataDir) / "prefs.json");
     PlayerPrefs::SetStore(&prefs);
-    AssetDatabase assets(world, options_.assetsDir.empty() ? AssetDatabase::DefaultRoot()
-                                                          : std::filesystem::path(options_.assetsDir));
+    AssetDatabase assets(world, options_.assetsDir.empty()
+                                    ? AssetDatabase::DefaultRoot()
+                                    : std::filesystem::path(options_.assetsDir));
     ScopedAssetDatabase assetScope(assets);
 
     int exitCode = 0;
@@ -51,12 +51,10 @@ int App::Run(const std::function<void(World&)>& boot) {
         const int frames = options_.frames > 0 ? options_.frames : (options_.headless ? 1 : 0);
         double last = backends_.platform->Now();
         for (int frame = 0; frames == 0 || frame < frames; ++frame) {
-            if (!backends_.platform->PumpEvents(world))
-                break;
+            if (!backends_.platform->PumpEvents(world)) break;
             world.Step(NextFrameTime(last));
             backends_.platform->Present(world);
-            if (world.application().quitRequested)
-                break;
+            if (world.application().quitRequested) break;
         }
         if (!options_.screenshot.empty()) {
             std::string error;

@@ -8,8 +8,7 @@ std::optional<std::string> ParseAppOptions(const std::vector<std::string>& args,
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string& arg = args[i];
         auto value = [&](std::string& into) -> std::optional<std::string> {
-            if (i + 1 >= args.size() || args[i + 1].empty())
-                return arg + " needs a value";
+            if (i + 1 >= args.size() || args[i + 1].empty()) return arg + " needs a value";
             into = args[++i];
             return std::nullopt;
         };
@@ -37,8 +36,7 @@ std::optional<std::string> ParseAppOptions(const std::vector<std::string>& args,
         } else {
             error = "unknown option \"" + arg + "\"";
         }
-        if (error)
-            return error;
+        if (error) return error;
     }
     return std::nullopt;
 }

@@ -31,7 +31,8 @@ private:
 // On failure the temporary file is removed, the old file is untouched, and a
 // std::filesystem::filesystem_error names the step and the path. `rename` replaces the
 // last step in tests.
-using RenameStep = std::function<void(const std::filesystem::path& from, const std::filesystem::path& to)>;
+using RenameStep =
+    std::function<void(const std::filesystem::path& from, const std::filesystem::path& to)>;
 void WriteFileAtomically(const std::filesystem::path& path, std::span<const std::uint8_t> bytes,
                          const RenameStep& rename = {});
 

@@ -9,11 +9,12 @@ TestHarness::TestHarness(float frameTime) : frameTime_(frameTime) {
     world.SetRandomSource(&random);
 }
 
-TestHarness::~TestHarness() { PlayerPrefs::SetStore(nullptr); }
+TestHarness::~TestHarness() {
+    PlayerPrefs::SetStore(nullptr);
+}
 
 void TestHarness::Step(int frames) {
-    for (int i = 0; i < frames; ++i)
-        world.Step(frameTime_);
+    for (int i = 0; i < frames; ++i) world.Step(frameTime_);
 }
 
 void TestHarness::StepSeconds(double seconds) {
@@ -22,8 +23,7 @@ void TestHarness::StepSeconds(double seconds) {
 
 bool TestHarness::StepUntil(const std::function<bool()>& predicate, int maxFrames) {
     for (int i = 0; i < maxFrames; ++i) {
-        if (predicate())
-            return true;
+        if (predicate()) return true;
         world.Step(frameTime_);
     }
     return predicate();

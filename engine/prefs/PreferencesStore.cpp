@@ -238,8 +238,8 @@ bool PreferencesStore::Save() {
     }
     const std::string text = Serialize(entries_);
     try {
-        WriteFileAtomically(path_, std::span(reinterpret_cast<const std::uint8_t*>(text.data()),
-                                             text.size()));
+        WriteFileAtomically(
+            path_, std::span(reinterpret_cast<const std::uint8_t*>(text.data()), text.size()));
     } catch (const std::exception& e) {
         Debug::LogErrorFormat("Preferences: save failed, values kept in memory: {}", e.what());
         return false;

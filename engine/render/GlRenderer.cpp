@@ -256,8 +256,7 @@ Texture GlRenderer::ReadBackBuffer(int width, int height) {
 }
 
 void* GlRenderer::TextureHandle(const std::shared_ptr<const Texture>& texture) {
-    if (!resources_ || !texture)
-        return nullptr;
+    if (!resources_ || !texture) return nullptr;
     return reinterpret_cast<void*>(static_cast<std::uintptr_t>(resources_->TextureFor(texture)));
 }
 

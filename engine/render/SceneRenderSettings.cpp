@@ -10,8 +10,7 @@ void SceneRenderSettings::Awake() {
     RenderSettings::SetFogEndDistance(fogEndDistance);
     RenderSettings::SetFogColor(fogColor);
     RenderSettings::SetAmbientLight(ambientLight);
-    if (Material* sky = skybox.Get())
-        RenderSettings::SetSkybox(sky);
+    if (Material* sky = skybox.Get()) RenderSettings::SetSkybox(sky);
 }
 
 void SceneRenderSettings::Reflect(FieldVisitor& v) {

@@ -21,8 +21,7 @@ public:
     std::int32_t Version() const { return version_; }
 
     void Add(T item) {
-        if (std::int32_t(items_.size()) == capacity_)
-            Grow(std::int32_t(items_.size()) + 1);
+        if (std::int32_t(items_.size()) == capacity_) Grow(std::int32_t(items_.size()) + 1);
         items_.push_back(std::move(item));
         ++version_;
     }
@@ -62,8 +61,7 @@ public:
 private:
     void Grow(std::int32_t minimum) {
         std::int32_t next = capacity_ == 0 ? 4 : capacity_ * 2;
-        if (next < minimum)
-            next = minimum;
+        if (next < minimum) next = minimum;
         capacity_ = next;
         items_.reserve(std::size_t(next));
     }

@@ -146,7 +146,8 @@ void Decimal::GetBits(uint32_t& lo, uint32_t& mid, uint32_t& hi, uint32_t& flags
 }
 
 Decimal Decimal::FromCents(int64_t cents) {
-    const uint64_t magnitude = cents < 0 ? 0 - static_cast<uint64_t>(cents) : static_cast<uint64_t>(cents);
+    const uint64_t magnitude =
+        cents < 0 ? 0 - static_cast<uint64_t>(cents) : static_cast<uint64_t>(cents);
     const uint32_t sign = cents < 0 ? 0x80000000u : 0u;
     return FromBits(static_cast<uint32_t>(magnitude), static_cast<uint32_t>(magnitude >> 32), 0,
                     sign | (2u << 16));

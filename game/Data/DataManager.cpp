@@ -24,7 +24,8 @@ namespace {
 
 template <class T, class Key>
 void StableSortBy(std::vector<T*>& list, Key key) {
-    std::stable_sort(list.begin(), list.end(), [&](const T* a, const T* b) { return key(a) < key(b); });
+    std::stable_sort(list.begin(), list.end(),
+                     [&](const T* a, const T* b) { return key(a) < key(b); });
 }
 
 void ShowToast(const std::string& text, std::optional<engine::Color> color) {
@@ -59,7 +60,8 @@ void DataManager::LoadGameData() {
         // The store must start whatever the file holds: keep the damaged file for the
         // player and begin a new game rather than overwrite it at the next save.
         const auto path = SaveSystem::PathFor(SaveFileName);
-        engine::Debug::LogErrorFormat("the saved game {} cannot be read: {}", path.string(), e.what());
+        engine::Debug::LogErrorFormat("the saved game {} cannot be read: {}", path.string(),
+                                      e.what());
         try {
             const auto aside = SaveSystem::MoveAside(path);
             engine::Debug::LogWarningFormat("the unreadable save was kept as {}", aside.string());
@@ -87,11 +89,9 @@ void DataManager::StartNewGame() {
     data_ = GameData();
     data_.Initialize();
     for (const License* license : licenseDB_) {
-        if (!license->IsOwnedByDefault())
-            continue;
+        if (!license->IsOwnedByDefault()) continue;
         for (const auto& product : license->Products())
-            if (product)
-                data_.LicensedProducts->Add(product->ProductID());
+            if (product) data_.LicensedProducts->Add(product->ProductID());
     }
 }
 
@@ -99,30 +99,28 @@ void DataManager::RestoreFurniture() {
     // The saved pieces replace the furniture laid out in the scene.
     for (Furniture* piece : engine::FindObjectsOfType<Furniture>())
         engine::Destroy(&piece->gameObject());
-    if (!data_.SavedFurnitures)
-        return;
+    if (!data_.SavedFurnitures) return;
     for (const FurnitureData& saved : *data_.SavedFurnitures) {
         const Furniture* templ = GetFurnitureById(saved.FurnitureID);
         if (!templ) {
-            engine::Debug::LogWarningFormat("saved furniture {} is no longer in the catalogue; skipped",
-                                            saved.FurnitureID);
+            engine::Debug::LogWarningFormat(
+                "saved furniture {} is no longer in the catalogue; skipped", saved.FurnitureID);
             continue;
         }
         // A piece that was being carried comes back below the floor; its own start-up
         // moves it to the delivery point.
-        const engine::Vector3 position = saved.WasMoving ? engine::Vector3(0, -1, 0) : saved.Location.ToVector3();
+        const engine::Vector3 position =
+            saved.WasMoving ? engine::Vector3(0, -1, 0) : saved.Location.ToVector3();
         const engine::Quaternion rotation =
             saved.WasMoving ? engine::Quaternion::identity : saved.Orientation.ToQuaternion();
         engine::GameObject* piece = engine::Instantiate(templ->gameObject(), position, rotation);
         auto* unit = piece->GetComponent<ShelvingUnit>();
-        if (unit && saved.SavedShelves)
-            unit->RestoreProductsOnShelves(*saved.SavedShelves);
+        if (unit && saved.SavedShelves) unit->RestoreProductsOnShelves(*saved.SavedShelves);
     }
 }
 
 void DataManager::RestoreBoxes() {
-    if (!data_.SavedBoxes)
-        return;
+    if (!data_.SavedBoxes) return;
     std::unordered_map<std::string, const Box*> templates;
     for (const Box* box : engine::Resources::LoadAll<Box>("Boxes"))
         templates.emplace(box->gameObject().GetName(), box);
@@ -133,19 +131,19 @@ void DataManager::RestoreBoxes() {
                                             saved.Name.value_or(""));
             continue;
         }
-        engine::GameObject* object = engine::Instantiate(found->second->gameObject(), saved.Location.ToVector3(),
-                                                         saved.Orientation.ToQuaternion());
+        engine::GameObject* object =
+            engine::Instantiate(found->second->gameObject(), saved.Location.ToVector3(),
+                                saved.Orientation.ToQuaternion());
         object->SetName(found->first);
         Box* box = object->GetComponent<Box>();
         if (saved.ProductID != 0 && saved.Quantity != 0) {
             if (Product* product = GetProductById(saved.ProductID))
                 box->RestoreProducts(product, saved.Quantity);
             else
-                engine::Debug::LogWarningFormat("saved box holds unknown product {}; it comes back empty",
-                                                saved.ProductID);
+                engine::Debug::LogWarningFormat(
+                    "saved box holds unknown product {}; it comes back empty", saved.ProductID);
         }
-        if (saved.IsOpen)
-            box->SetLidsOpen();
+        if (saved.IsOpen) box->SetLidsOpen();
     }
 }
 
@@ -161,23 +159,19 @@ void DataManager::PayRefunds() {
 
 Product* DataManager::GetProductById(std::int32_t id) const {
     for (Product* p : productDB_)
-        if (p->ProductID() == id)
-            return p;
+        if (p->ProductID() == id) return p;
     return nullptr;
 }
 
 Furniture* DataManager::GetFurnitureById(std::int32_t id) const {
     for (Furniture* f : furnitureDB_)
-        if (f->FurnitureID() == id)
-            return f;
+        if (f->FurnitureID() == id) return f;
     return nullptr;
 }
 
 void DataManager::SaveGameData() {
-    if (data_.SavedFurnitures)
-        data_.SavedFurnitures->Clear();
-    if (data_.SavedBoxes)
-        data_.SavedBoxes->Clear();
+    if (data_.SavedFurnitures) data_.SavedFurnitures->Clear();
+    if (data_.SavedBoxes) data_.SavedBoxes->Clear();
     if (const TimeManager* clock = TimeManager::Instance())
         data_.TotalMinutes = clock->TotalMinutes();
     OnSave.Invoke();
@@ -190,11 +184,12 @@ void DataManager::SaveGameData() {
 }
 
 void DataManager::OnApplicationPause(bool paused) {
-    if (paused)
-        SaveGameData();
+    if (paused) SaveGameData();
 }
 
-void DataManager::OnApplicationQuit() { SaveGameData(); }
+void DataManager::OnApplicationQuit() {
+    SaveGameData();
+}
 
 // ---- money, prices, experience -------------------------------------------------------------
 
@@ -202,8 +197,7 @@ void DataManager::SetPlayerMoney(const engine::Decimal& value) {
     const engine::Decimal old = data_.PlayerMoney;
     data_.PlayerMoney = value;
     OnMoneyChanged.Invoke(value);
-    if (!data_.CurrentSummary)
-        return;
+    if (!data_.CurrentSummary) return;
     if (value > old)
         data_.CurrentSummary->TotalRevenues += value - old;
     else if (value < old)
@@ -216,8 +210,7 @@ void DataManager::SetPlayerPaidMoney(const engine::Decimal& value) {
 }
 
 void DataManager::AddCustomProductPrice(const CustomPrice& customPrice) {
-    if (!data_.CustomPrices)
-        data_.CustomPrices.emplace();
+    if (!data_.CustomPrices) data_.CustomPrices.emplace();
     bool found = false;
     for (CustomPrice& entry : *data_.CustomPrices) {
         if (entry.ProductId == customPrice.ProductId) {
@@ -226,8 +219,7 @@ void DataManager::AddCustomProductPrice(const CustomPrice& customPrice) {
             break;
         }
     }
-    if (!found)
-        data_.CustomPrices->Add(customPrice);
+    if (!found) data_.CustomPrices->Add(customPrice);
     OnPriceChanged.Invoke(customPrice.ProductId);
 }
 
@@ -247,8 +239,7 @@ std::int32_t DataManager::CalculateExperienceForNextLevel() const {
     const float power = float(std::pow(double(growth), double(data_.CurrentLevel - 1)));
     const float need = std::ceil(power * float(base));
     // Far levels overflow an int: they then need the most an int holds, never nothing.
-    if (!(need < 2147483520.0f))
-        return INT32_MAX;
+    if (!(need < 2147483520.0f)) return INT32_MAX;
     return std::max<std::int32_t>(1, std::int32_t(need));
 }
 
@@ -260,8 +251,7 @@ void DataManager::AddExperience(std::int32_t amount) {
         data_.CurrentExperience -= need;
         OnLevelUp.Invoke(data_.CurrentLevel);
         ShowToast("Level Up!", Message::Yellow);
-        if (AudioManager* audio = AudioManager::Instance())
-            audio->PlaySFX(AudioID::LevelUp);
+        if (AudioManager* audio = AudioManager::Instance()) audio->PlaySFX(AudioID::LevelUp);
         need = CalculateExperienceForNextLevel();
     }
     OnExperienceGain.Invoke(float(data_.CurrentExperience) / float(need));
@@ -269,7 +259,9 @@ void DataManager::AddExperience(std::int32_t amount) {
 
 // ---- debug buttons -------------------------------------------------------------------------
 
-void DataManager::Update() { PollDebugButtons(); }
+void DataManager::Update() {
+    PollDebugButtons();
+}
 
 void DataManager::PollDebugButtons() {
     if (engine::Input::GetButtonDown("Debug Money")) {

@@ -19,8 +19,7 @@ FurnitureData::FurnitureData(const Furniture& furniture)
     if (const auto* unit = dynamic_cast<const ShelvingUnit*>(&furniture)) {
         SavedShelves.emplace();
         for (const auto& shelf : unit->Shelves())
-            if (shelf)
-                SavedShelves->Add(ShelfData(*shelf));
+            if (shelf) SavedShelves->Add(ShelfData(*shelf));
     }
 }
 
@@ -47,6 +46,8 @@ void GameData::Initialize() {
     CurrentMission = MissionData(1);
 }
 
-void GameData::assignNewMission() { CurrentMission = MissionData(engine::Random::Range(1, 4)); }
+void GameData::assignNewMission() {
+    CurrentMission = MissionData(engine::Random::Range(1, 4));
+}
 
 } // namespace Veltrane::Marlowick

@@ -10,7 +10,9 @@ engine::Routine Furniture::Start() {
     return {};
 }
 
-void Furniture::OnDestroy() { onSave_.Reset(); }
+void Furniture::OnDestroy() {
+    onSave_.Reset();
+}
 
 void Furniture::HandleOnSave() {
     if (DataManager* data = DataManager::Instance(); data && data->Data().SavedFurnitures)

@@ -19,16 +19,14 @@ void ShelvingUnit::RestoreProductsOnShelves(const engine::ManagedList<ShelfData>
     const std::size_t count = std::min(savedShelves.Count(), shelves_.size());
     for (std::size_t i = 0; i < count; ++i) {
         const ShelfData& record = savedShelves[i];
-        if (record.IsEmpty())
-            continue;
+        if (record.IsEmpty()) continue;
         Product* product = data ? data->GetProductById(record.ProductID) : nullptr;
         if (!product) {
             engine::Debug::LogWarningFormat("saved shelf holds unknown product {}; left empty",
                                             record.ProductID);
             continue;
         }
-        if (Shelf* shelf = shelves_[i].Get())
-            shelf->RestoreProducts(product, record.Quantity);
+        if (Shelf* shelf = shelves_[i].Get()) shelf->RestoreProducts(product, record.Quantity);
     }
 }
 

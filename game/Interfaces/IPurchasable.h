@@ -10,7 +10,14 @@
 namespace Veltrane::Marlowick {
 
 // Store section of products and furniture; the names are shown in the listings.
-enum class Section : std::int32_t { General = 0, Shelf = 1, Fridge = 2, Freezer = 3, Rack = 4, Decoration = 5 };
+enum class Section : std::int32_t {
+    General = 0,
+    Shelf = 1,
+    Fridge = 2,
+    Freezer = 3,
+    Rack = 4,
+    Decoration = 5
+};
 
 const char* SectionName(Section section);
 

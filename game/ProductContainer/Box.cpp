@@ -13,12 +13,13 @@ const engine::Vector3 OpenLidLeft{0, 0, -160};
 const engine::Vector3 OpenLidRight{0, 0, 160};
 } // namespace
 
-engine::Vector3 Box::Size() const { return Vector3Extensions::FloorToTenth(ProductContainer::Size()); }
+engine::Vector3 Box::Size() const {
+    return Vector3Extensions::FloorToTenth(ProductContainer::Size());
+}
 
 void Box::SetLidsOpen() {
     auto open = [](const engine::Handle<engine::Transform>& lid, const engine::Vector3& euler) {
-        if (engine::Transform* t = lid.Get())
-            t->SetLocalEulerAngles(euler);
+        if (engine::Transform* t = lid.Get()) t->SetLocalEulerAngles(euler);
     };
     open(lidFront, OpenLidFront);
     open(lidBack, OpenLidBack);
@@ -33,7 +34,9 @@ engine::Routine Box::Start() {
     return {};
 }
 
-void Box::OnDestroy() { onSave_.Reset(); }
+void Box::OnDestroy() {
+    onSave_.Reset();
+}
 
 void Box::HandleOnSave() {
     if (DataManager* data = DataManager::Instance(); data && data->Data().SavedBoxes)

@@ -5,8 +5,7 @@
 namespace Veltrane::Marlowick {
 
 engine::BoxCollider* ProductContainer::boxCollider() const {
-    if (!m_boxCollider)
-        m_boxCollider = GetComponent<engine::BoxCollider>();
+    if (!m_boxCollider) m_boxCollider = GetComponent<engine::BoxCollider>();
     return m_boxCollider.Get();
 }
 
@@ -18,8 +17,7 @@ engine::Vector3 ProductContainer::Size() const {
 void ProductContainer::Initialize(Veltrane::Marlowick::Product* product) {
     product_ = product;
     productPositions.clear();
-    if (!product)
-        return;
+    if (!product) return;
     const engine::Vector3 size = Size();
     const FitCounts c = product->FitOnContainer(size);
     const float unitHeight = product->Size().y;
@@ -35,8 +33,7 @@ void ProductContainer::Initialize(Veltrane::Marlowick::Product* product) {
 void ProductContainer::RestoreProducts(Veltrane::Marlowick::Product* product, int quantity) {
     Initialize(product);
     engine::GameObject* templ = product ? product->Model() : nullptr;
-    if (!templ)
-        return;
+    if (!templ) return;
     // Never more models than slots, whatever a damaged save asks for.
     const int count = std::min(quantity, Capacity());
     for (int index = 0; index < count; ++index) {

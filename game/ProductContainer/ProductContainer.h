@@ -29,7 +29,9 @@ public:
     virtual void RestoreProducts(Veltrane::Marlowick::Product* product, int quantity);
 
     const std::vector<engine::Vector3>& ProductPositions() const { return productPositions; }
-    const std::vector<engine::Handle<engine::GameObject>>& ProductModels() const { return productModels; }
+    const std::vector<engine::Handle<engine::GameObject>>& ProductModels() const {
+        return productModels;
+    }
 
 protected:
     void SetProduct(Veltrane::Marlowick::Product* product) { product_ = product; }

@@ -4,6 +4,8 @@
 
 namespace Veltrane::Marlowick {
 
-void Shelf::SetShelvingUnit(Veltrane::Marlowick::ShelvingUnit* unit) { unit_ = unit; }
+void Shelf::SetShelvingUnit(Veltrane::Marlowick::ShelvingUnit* unit) {
+    unit_ = unit;
+}
 
 } // namespace Veltrane::Marlowick

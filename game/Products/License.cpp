@@ -6,11 +6,10 @@ namespace Veltrane::Marlowick {
 
 bool License::CheckPurchased() const {
     const DataManager* manager = DataManager::Instance();
-    const auto* licensed = manager && manager->Data().LicensedProducts ? &*manager->Data().LicensedProducts
-                                                                      : nullptr;
+    const auto* licensed =
+        manager && manager->Data().LicensedProducts ? &*manager->Data().LicensedProducts : nullptr;
     for (const auto& product : products)
-        if (product && (!licensed || !licensed->Contains(product->ProductID())))
-            return false;
+        if (product && (!licensed || !licensed->Contains(product->ProductID()))) return false;
     return true;
 }
 

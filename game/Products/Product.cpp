@@ -12,24 +12,36 @@ namespace Veltrane::Marlowick {
 
 const char* SectionName(Section section) {
     switch (section) {
-    case Section::General: return "General";
-    case Section::Shelf: return "Shelf";
-    case Section::Fridge: return "Fridge";
-    case Section::Freezer: return "Freezer";
-    case Section::Rack: return "Rack";
-    case Section::Decoration: return "Decoration";
+    case Section::General:
+        return "General";
+    case Section::Shelf:
+        return "Shelf";
+    case Section::Fridge:
+        return "Fridge";
+    case Section::Freezer:
+        return "Freezer";
+    case Section::Rack:
+        return "Rack";
+    case Section::Decoration:
+        return "Decoration";
     }
     return "General";
 }
 
 const char* Product::CategoryName(Category category) {
     switch (category) {
-    case Category::FoodAndBeverages: return "FoodAndBeverages";
-    case Category::PersonalCareAndHygiene: return "PersonalCareAndHygiene";
-    case Category::HouseholdItems: return "HouseholdItems";
-    case Category::HealthAndWellness: return "HealthAndWellness";
-    case Category::ElectronicsAndAccessories: return "ElectronicsAndAccessories";
-    case Category::Miscellaneous: return "Miscellaneous";
+    case Category::FoodAndBeverages:
+        return "FoodAndBeverages";
+    case Category::PersonalCareAndHygiene:
+        return "PersonalCareAndHygiene";
+    case Category::HouseholdItems:
+        return "HouseholdItems";
+    case Category::HealthAndWellness:
+        return "HealthAndWellness";
+    case Category::ElectronicsAndAccessories:
+        return "ElectronicsAndAccessories";
+    case Category::Miscellaneous:
+        return "Miscellaneous";
     }
     return "Miscellaneous";
 }
@@ -38,8 +50,7 @@ std::string Product::CategoryDisplayName(Category category) {
     const std::string raw = CategoryName(category);
     std::string spaced;
     for (std::size_t i = 0; i < raw.size(); ++i) {
-        if (i > 0 && std::isupper(static_cast<unsigned char>(raw[i])))
-            spaced += ' ';
+        if (i > 0 && std::isupper(static_cast<unsigned char>(raw[i]))) spaced += ' ';
         spaced += raw[i];
     }
     std::string out;
@@ -69,7 +80,8 @@ engine::Decimal Product::CalculateMarketPrice() const {
 
 bool Product::HasLicense() const {
     const DataManager* data = DataManager::Instance();
-    return data && data->Data().LicensedProducts && data->Data().LicensedProducts->Contains(productId);
+    return data && data->Data().LicensedProducts &&
+           data->Data().LicensedProducts->Contains(productId);
 }
 
 engine::Vector3 Product::Size() const {
@@ -91,8 +103,7 @@ FitCounts Product::FitOnContainer(const engine::Vector3& containerSize) const {
     // product unorderable instead of crashing a box. Each axis reads the size anew, as
     // the warnings of a broken model repeat per axis.
     auto fit = [](float container, float unit) -> std::int32_t {
-        if (!(unit > 0.0f) || !(container > 0.0f))
-            return 0;
+        if (!(unit > 0.0f) || !(container > 0.0f)) return 0;
         const float n = std::floor(container / unit);
         return n >= 2147483520.0f ? INT32_MAX : std::int32_t(n);
     };
@@ -104,8 +115,7 @@ FitCounts Product::FitOnContainer(const engine::Vector3& containerSize) const {
 
 std::int32_t Product::GetBoxQuantity() const {
     const Veltrane::Marlowick::Box* b = box.Get();
-    if (!b)
-        return -1;
+    if (!b) return -1;
     const FitCounts c = FitOnContainer(b->Size());
     return c.x * c.y * c.z;
 }

@@ -11,13 +11,13 @@ void InteractMessage::Awake() {
 }
 
 void InteractMessage::Display(const std::string& message) {
-    if (engine::PlayerPrefs::GetInt("Display Interact Message", 1) <= 0)
-        return;
+    if (engine::PlayerPrefs::GetInt("Display Interact Message", 1) <= 0) return;
     gameObject().SetActive(true);
-    if (engine::Label* label = messageText_.Get())
-        label->text = message;
+    if (engine::Label* label = messageText_.Get()) label->text = message;
 }
 
-void InteractMessage::Hide() { gameObject().SetActive(false); }
+void InteractMessage::Hide() {
+    gameObject().SetActive(false);
+}
 
 } // namespace Veltrane::Marlowick

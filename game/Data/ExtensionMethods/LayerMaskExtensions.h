@@ -25,11 +25,9 @@ struct LayerMaskExtensions final {
     // The first layer of the mask from bit 1 up; 0 for an empty mask. A mask of layer 0
     // alone also gives 0 (the Default layer) rather than an invalid -1.
     static int ToSingleLayer(engine::LayerMask mask) {
-        if (mask.value == 0)
-            return 0;
+        if (mask.value == 0) return 0;
         for (int bit = 1; bit < 32; ++bit)
-            if (Contains(mask, bit))
-                return bit;
+            if (Contains(mask, bit)) return bit;
         return 0;
     }
 };

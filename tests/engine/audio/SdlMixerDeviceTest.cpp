@@ -2,8 +2,8 @@
 
 #include <cstdlib>
 
-#include "engine/audio/AudioClip.h"
 #include "engine/assets/GeneratedAssets.h"
+#include "engine/audio/AudioClip.h"
 #include "engine/audio/SdlMixerDevice.h"
 
 using namespace engine;

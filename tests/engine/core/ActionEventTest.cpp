@@ -14,7 +14,8 @@ public:
     void Reflect(FieldVisitor& v) override {
         Behaviour::Reflect(v);
         v.Method("Close", [this] { calls.push_back("Close"); });
-        v.Method("SetPage", [this](int page) { calls.push_back("SetPage " + std::to_string(page)); });
+        v.Method("SetPage",
+                 [this](int page) { calls.push_back("SetPage " + std::to_string(page)); });
     }
 };
 

@@ -23,8 +23,8 @@ TEST_F(DestroyTest, IsDeferredToTheEndOfTheFrameAndIdempotent) {
     EXPECT_TRUE(handle) << "still there until the frame ends";
     Step();
     EXPECT_FALSE(handle);
-    EXPECT_EQ(journal, (Journal{"a.FixedUpdate", "a.Update", "a.LateUpdate", "a.OnDisable",
-                              "a.OnDestroy"}));
+    EXPECT_EQ(journal,
+              (Journal{"a.FixedUpdate", "a.Update", "a.LateUpdate", "a.OnDisable", "a.OnDestroy"}));
     EXPECT_EQ(world.ObjectCount(), 0u);
 }
 
@@ -103,7 +103,8 @@ TEST_F(DestroyTest, DestroyInsideUpdateOfALaterObjectDoesNotBreakTheUpdatePass) 
     Recorder* r = AddRecorder(*victim, journal, "v");
     (void)r;
     Step();
-    EXPECT_EQ(Only(journal, ".Update").size(), 1u) << "it still updates in the frame of the request";
+    EXPECT_EQ(Only(journal, ".Update").size(), 1u)
+        << "it still updates in the frame of the request";
 }
 
 TEST_F(DestroyTest, DestroyingATemplateLeavesLiveObjectsAlone) {
@@ -120,16 +121,14 @@ TEST_F(DestroyTest, ImmediateDestructionDuringAPassIsSafe) {
     struct Wiper : Behaviour {
         Handle<GameObject> target;
         void Update() override {
-            if (GameObject* t = target.Get())
-                World::Current().DestroyImmediate(t);
+            if (GameObject* t = target.Get()) World::Current().DestroyImmediate(t);
         }
     };
     GameObject* wiper = world.CreateObject("wiper");
     std::vector<Handle<GameObject>> victims;
     for (int i = 0; i < 20; ++i)
         AddRecorder(*world.CreateObject("v"), journal, "v" + std::to_string(i));
-    for (auto* r : FindObjectsOfType<Recorder>())
-        victims.emplace_back(&r->gameObject());
+    for (auto* r : FindObjectsOfType<Recorder>()) victims.emplace_back(&r->gameObject());
     wiper->AddComponent<Wiper>()->target = victims[10];
     Step(2);
     EXPECT_FALSE(victims[10]);

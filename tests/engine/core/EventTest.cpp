@@ -84,8 +84,7 @@ TEST(MainThreadDispatcher, RunsQueuedActionsInOrderOnDrain) {
     MainThreadDispatcher dispatcher;
     std::vector<int> order;
     std::thread worker([&] {
-        for (int i = 0; i < 3; ++i)
-            dispatcher.Enqueue([&order, i] { order.push_back(i); });
+        for (int i = 0; i < 3; ++i) dispatcher.Enqueue([&order, i] { order.push_back(i); });
     });
     worker.join();
     EXPECT_TRUE(order.empty());

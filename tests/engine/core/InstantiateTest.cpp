@@ -20,13 +20,13 @@ struct Settings {
 
 class Linked : public Behaviour {
 public:
-    Handle<GameObject> target;     // inside the tree: remapped
-    Handle<Linked> peer;           // a component inside the tree: remapped
-    Handle<GameObject> outside;    // outside the tree: kept
+    Handle<GameObject> target;  // inside the tree: remapped
+    Handle<Linked> peer;        // a component inside the tree: remapped
+    Handle<GameObject> outside; // outside the tree: kept
     std::vector<Handle<Transform>> points;
     Settings settings;
     std::string text;
-    int runtimeOnly = 0;           // not serialized: not copied
+    int runtimeOnly = 0; // not serialized: not copied
 
     void Reflect(FieldVisitor& v) override {
         Behaviour::Reflect(v);

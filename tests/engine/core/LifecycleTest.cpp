@@ -16,8 +16,8 @@ TEST_F(LifecycleTest, FirstFrameRunsStartBeforeFixedUpdateAndUpdate) {
     GameObject* go = world.CreateObject("a");
     AddRecorder(*go, journal, "a");
     Step();
-    const Journal expected = {"a.Awake", "a.OnEnable", "a.Start", "a.FixedUpdate", "a.Update",
-                              "a.LateUpdate"};
+    const Journal expected = {"a.Awake",       "a.OnEnable", "a.Start",
+                              "a.FixedUpdate", "a.Update",   "a.LateUpdate"};
     EXPECT_EQ(journal, expected);
 }
 
@@ -113,8 +113,7 @@ TEST_F(LifecycleTest, UpdatesRunInCreationOrder) {
     for (const char* name : {"first", "second", "third"})
         AddRecorder(*world.CreateObject(name), journal, name);
     Step();
-    EXPECT_EQ(Only(journal, ".Update"),
-              (Journal{"first.Update", "second.Update", "third.Update"}));
+    EXPECT_EQ(Only(journal, ".Update"), (Journal{"first.Update", "second.Update", "third.Update"}));
 }
 
 TEST_F(LifecycleTest, FixedUpdateFollowsTheAccumulator) {

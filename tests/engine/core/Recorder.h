@@ -26,8 +26,7 @@ public:
 
 protected:
     void Note(const char* what) {
-        if (journal)
-            journal->push_back(label + "." + what);
+        if (journal) journal->push_back(label + "." + what);
     }
     void Awake() override {
         woke = true;
@@ -62,8 +61,7 @@ inline Recorder* AddRecorder(engine::GameObject& go, Journal& journal, std::stri
 inline Journal Only(const Journal& journal, const std::string& what) {
     Journal out;
     for (const auto& e : journal)
-        if (e.find(what) != std::string::npos)
-            out.push_back(e);
+        if (e.find(what) != std::string::npos) out.push_back(e);
     return out;
 }
 
@@ -71,8 +69,7 @@ struct WorldFixture {
     engine::World world;
     engine::ScopedWorld scope{world};
     void Step(int frames = 1, float dt = 0.02f) {
-        for (int i = 0; i < frames; ++i)
-            world.Step(dt);
+        for (int i = 0; i < frames; ++i) world.Step(dt);
     }
 };
 

@@ -147,8 +147,7 @@ TEST_F(RoutineTest, ARoutineMayStopItself) {
         int steps = 0;
         Routine Run() {
             for (;;) {
-                if (++steps == 2)
-                    StopAllCoroutines();
+                if (++steps == 2) StopAllCoroutines();
                 co_await NextFrame();
             }
         }

@@ -72,8 +72,7 @@ TEST(RandomTest, RangesAndScriptedDraws) {
         int min, max, expected;
     };
     const Case cases[] = {
-        {0.0f, 0, 3, 0},
-        {0.999f, 0, 3, 2},
+        {0.0f, 0, 3, 0},  {0.999f, 0, 3, 2},
         {1.0f, 0, 3, 2}, // the top of value() still stays below max
         {0.5f, 5, 5, 5}, // empty range gives min
         {0.5f, -2, 2, 0},

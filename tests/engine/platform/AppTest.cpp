@@ -53,8 +53,8 @@ protected:
 };
 
 TEST(App, RunsTheRequestedFramesThenRaisesQuitAndCommitsPreferences) {
-    const auto dir = std::filesystem::temp_directory_path() /
-                     ("marlowick-app-" + std::to_string(::getpid()));
+    const auto dir =
+        std::filesystem::temp_directory_path() / ("marlowick-app-" + std::to_string(::getpid()));
     std::filesystem::remove_all(dir);
     AppOptions options;
     options.headless = true;

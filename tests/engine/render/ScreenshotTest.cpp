@@ -76,11 +76,12 @@ TEST_F(Screenshot, DemoSceneShowsSkyCubeFloorOutlineAndSign) {
     }
     const std::filesystem::path shot = folder / "frame.png";
     // An empty asset folder: the game falls back to its demo scene whatever scenes exist.
-    const RunResult run = RunCommand(
-        fmt::format("SDL_AUDIODRIVER=dummy xvfb-run -a -s '-screen 0 1280x720x24' '{}' --screenshot '{}' --frames 20 "
-                    "--data-dir '{}' --assets '{}'",
-                    MARLOWICK_GAME_BINARY, shot.string(), (folder / "data").string(),
-                    (folder / "no-assets").string()));
+    const RunResult run =
+        RunCommand(fmt::format("SDL_AUDIODRIVER=dummy xvfb-run -a -s '-screen 0 1280x720x24' '{}' "
+                               "--screenshot '{}' --frames 20 "
+                               "--data-dir '{}' --assets '{}'",
+                               MARLOWICK_GAME_BINARY, shot.string(), (folder / "data").string(),
+                               (folder / "no-assets").string()));
     if (run.exitCode != 0 && run.output.find("xvfb-run: error") != std::string::npos && InCi())
         GTEST_SKIP() << "the virtual display did not start:\n" << run.output;
     ASSERT_EQ(run.exitCode, 0) << run.output;

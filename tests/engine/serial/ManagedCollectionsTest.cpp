@@ -15,8 +15,7 @@ TEST(ManagedList, GrowsLikeTheRuntimeListAndCountsEveryChange) {
     const Case cases[] = {{0, 0}, {1, 4}, {4, 4}, {5, 8}, {9, 16}, {17, 32}};
     for (const Case& c : cases) {
         ManagedList<int> list;
-        for (int i = 0; i < c.adds; ++i)
-            list.Add(i);
+        for (int i = 0; i < c.adds; ++i) list.Add(i);
         EXPECT_EQ(list.Capacity(), c.capacity) << c.adds;
         EXPECT_EQ(list.Version(), c.adds);
     }
@@ -45,12 +44,11 @@ TEST(ManagedHashSet, BucketsFollowThePrimeTable) {
         int adds;
         int capacity;
     };
-    const Case cases[] = {{0, 0}, {1, 3}, {3, 3}, {4, 7}, {8, 17}, {18, 37},
-                          {38, 89}, {90, 197}, {198, 431}, {432, 919}};
+    const Case cases[] = {{0, 0},   {1, 3},   {3, 3},    {4, 7},     {8, 17},
+                          {18, 37}, {38, 89}, {90, 197}, {198, 431}, {432, 919}};
     for (const Case& c : cases) {
         ManagedHashSet set;
-        for (int i = 0; i < c.adds; ++i)
-            set.Add(1000 + i);
+        for (int i = 0; i < c.adds; ++i) set.Add(1000 + i);
         EXPECT_EQ(set.Capacity(), c.capacity) << c.adds;
         EXPECT_EQ(set.Version(), c.adds);
     }
@@ -58,8 +56,7 @@ TEST(ManagedHashSet, BucketsFollowThePrimeTable) {
 
 TEST(ManagedHashSet, KeepsInsertionOrderAndIgnoresRepeats) {
     ManagedHashSet set;
-    for (int v : {5, 3, 9, 3, 5, 1})
-        set.Add(v);
+    for (int v : {5, 3, 9, 3, 5, 1}) set.Add(v);
     EXPECT_EQ(set.Elements(), (std::vector<std::int32_t>{5, 3, 9, 1}));
     EXPECT_EQ(set.Version(), 4) << "a repeated value changes nothing";
     EXPECT_TRUE(set.Contains(9));

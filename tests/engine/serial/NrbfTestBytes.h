@@ -42,8 +42,7 @@ public:
         return *this;
     }
     Bytes& Strs(std::initializer_list<std::string_view> strings) {
-        for (std::string_view s : strings)
-            Str(s);
+        for (std::string_view s : strings) Str(s);
         return *this;
     }
     Bytes& Header() { return U8(0x00).I32(1).I32(-1).I32(1).I32(0); }

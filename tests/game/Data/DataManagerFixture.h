@@ -23,8 +23,9 @@ public:
     StoreFixture() {
         engine::RegisterEngineTypes();
         Veltrane::Marlowick::RegisterGameTypes();
-        dataDir_ = std::filesystem::temp_directory_path() /
-                   ("marlowick-data-" + std::to_string(::getpid()) + "-" + std::to_string(counter_++));
+        dataDir_ =
+            std::filesystem::temp_directory_path() /
+            ("marlowick-data-" + std::to_string(::getpid()) + "-" + std::to_string(counter_++));
         std::filesystem::remove_all(dataDir_);
         std::filesystem::create_directories(dataDir_);
         engine::Application::SetPersistentDataPath(dataDir_.string());
@@ -33,7 +34,8 @@ public:
 
     // A fresh data manager, as when the store scene starts.
     Veltrane::Marlowick::DataManager& StartStore() {
-        return *harness.world.CreateObject("Data")->AddComponent<Veltrane::Marlowick::DataManager>();
+        return *harness.world.CreateObject("Data")
+                    ->AddComponent<Veltrane::Marlowick::DataManager>();
     }
     std::filesystem::path SavePath() const { return dataDir_ / "GameData.dat"; }
     const std::filesystem::path& DataDir() const { return dataDir_; }

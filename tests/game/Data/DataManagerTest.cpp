@@ -15,7 +15,9 @@ using engine::Decimal;
 
 namespace {
 
-Decimal D(const char* text) { return *Decimal::Parse(text); }
+Decimal D(const char* text) {
+    return *Decimal::Parse(text);
+}
 
 class DataManagerTest : public ::testing::Test, public gametest::StoreFixture {};
 
@@ -59,7 +61,8 @@ TEST_F(DataManagerTest, TheMoneySetterBooksRisesAndFallsSeparately) {
     EXPECT_EQ(data.Data().CurrentSummary->TotalSpending.ToString(), "300");
     EXPECT_EQ(data.Data().CurrentSummary->TotalRevenues.ToString(), "120");
     data.SetPlayerPaidMoney(Decimal(50));
-    EXPECT_EQ(data.Data().CurrentSummary->TotalRevenues.ToString(), "120") << "premium is never booked";
+    EXPECT_EQ(data.Data().CurrentSummary->TotalRevenues.ToString(), "120")
+        << "premium is never booked";
 }
 
 TEST_F(DataManagerTest, CustomPricesKeepOneEntryPerProduct) {
@@ -72,7 +75,8 @@ TEST_F(DataManagerTest, CustomPricesKeepOneEntryPerProduct) {
     data.AddCustomProductPrice({7, 300});
     data.AddCustomProductPrice({7, 1999});
     ASSERT_EQ(data.Data().CustomPrices->Count(), 2u);
-    EXPECT_EQ((*data.Data().CustomPrices)[1], (CustomPrice{7, 1999})) << "stays where it was first set";
+    EXPECT_EQ((*data.Data().CustomPrices)[1], (CustomPrice{7, 1999}))
+        << "stays where it was first set";
     EXPECT_EQ(data.GetCustomProductPrice(soup), D("19.99"));
     EXPECT_EQ(events, 2);
 }
@@ -84,8 +88,7 @@ TEST_F(DataManagerTest, ExperienceNeedsFollowTheCurve) {
     for (int level = 1; level <= 20; ++level) {
         data.Data().CurrentLevel = level;
         EXPECT_EQ(data.CalculateExperienceForNextLevel(), needs[level - 1]) << level;
-        if (level < 15)
-            total += needs[level - 1];
+        if (level < 15) total += needs[level - 1];
     }
     EXPECT_EQ(total, 146) << "points from level 1 to the cleaner's level 15";
     data.Data().CurrentLevel = 400;
@@ -132,15 +135,16 @@ TEST_F(DataManagerTest, SaveAndLoadRebuildFurnitureAndBoxes) {
     {
         DataManager& first = StartStore();
         Product* soup = first.GetProductById(7);
-        engine::GameObject* unit =
-            engine::Instantiate(first.GetFurnitureById(2)->gameObject(), {3, 0, 4}, engine::Quaternion::identity);
+        engine::GameObject* unit = engine::Instantiate(first.GetFurnitureById(2)->gameObject(),
+                                                       {3, 0, 4}, engine::Quaternion::identity);
         auto* units = unit->GetComponent<ShelvingUnit>();
         ASSERT_EQ(units->Shelves().size(), 2u);
         units->Shelves()[1]->RestoreProducts(soup, 2);
-        engine::Instantiate(first.GetFurnitureById(1)->gameObject(), {1, 0, 1}, engine::Quaternion::identity);
+        engine::Instantiate(first.GetFurnitureById(1)->gameObject(), {1, 0, 1},
+                            engine::Quaternion::identity);
         auto boxes = engine::Resources::LoadAll<Box>("Boxes");
-        engine::GameObject* box = engine::Instantiate(boxes[0]->gameObject(), {0, 0.5f, 2},
-                                                      engine::Quaternion::identity);
+        engine::GameObject* box =
+            engine::Instantiate(boxes[0]->gameObject(), {0, 0.5f, 2}, engine::Quaternion::identity);
         box->SetName("SmallBox");
         box->GetComponent<Box>()->RestoreProducts(soup, 3);
         box->GetComponent<Box>()->SetLidsOpen();
@@ -149,10 +153,8 @@ TEST_F(DataManagerTest, SaveAndLoadRebuildFurnitureAndBoxes) {
         ASSERT_TRUE(std::filesystem::exists(SavePath()));
         EXPECT_EQ(first.Data().SavedFurnitures->Count(), 2u);
         EXPECT_EQ(first.Data().SavedBoxes->Count(), 1u);
-        for (auto* f : engine::FindObjectsOfType<Furniture>())
-            engine::Destroy(&f->gameObject());
-        for (auto* b : engine::FindObjectsOfType<Box>())
-            engine::Destroy(&b->gameObject());
+        for (auto* f : engine::FindObjectsOfType<Furniture>()) engine::Destroy(&f->gameObject());
+        for (auto* b : engine::FindObjectsOfType<Box>()) engine::Destroy(&b->gameObject());
         engine::Destroy(&first.gameObject());
         harness.Step();
     }
@@ -174,7 +176,8 @@ TEST_F(DataManagerTest, SaveAndLoadRebuildFurnitureAndBoxes) {
 
 TEST_F(DataManagerTest, SavingTwiceWritesTheSameLists) {
     DataManager& data = StartStore();
-    engine::Instantiate(data.GetFurnitureById(1)->gameObject(), {1, 0, 1}, engine::Quaternion::identity);
+    engine::Instantiate(data.GetFurnitureById(1)->gameObject(), {1, 0, 1},
+                        engine::Quaternion::identity);
     harness.Step();
     data.SaveGameData();
     const auto firstWrite = std::filesystem::last_write_time(SavePath());
@@ -213,7 +216,8 @@ TEST_F(DataManagerTest, UnresolvedSavedReferencesAreSkipped) {
     EXPECT_TRUE(harness.log.Contains("NoSuchBox"));
     const auto pieces = engine::FindObjectsOfType<Furniture>();
     ASSERT_EQ(pieces.size(), 1u);
-    EXPECT_EQ(pieces[0]->transform().position(), engine::Vector3(0, -1, 0)) << "carried pieces come back below the floor";
+    EXPECT_EQ(pieces[0]->transform().position(), engine::Vector3(0, -1, 0))
+        << "carried pieces come back below the floor";
     const auto boxes = engine::FindObjectsOfType<Box>();
     ASSERT_EQ(boxes.size(), 1u);
     EXPECT_EQ(boxes[0]->Quantity(), 0) << "a box whose product is unknown comes back empty";

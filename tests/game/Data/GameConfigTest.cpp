@@ -19,18 +19,14 @@ TEST(TimeRange, IsWithinRange) {
         bool inside;
     };
     const Case cases[] = {
-        {{8, 0, 20, 0}, 8 * 60, true},       // the start is inside
-        {{8, 0, 20, 0}, 20 * 60, false},     // the end is not
-        {{8, 0, 20, 0}, 7 * 60 + 59, false},
-        {{20, 0, 2, 0}, 1 * 60, true},       // wraps past midnight
-        {{20, 0, 2, 0}, 23 * 60 + 59, true},
-        {{20, 0, 2, 0}, 2 * 60, false},
-        {{20, 0, 2, 0}, 12 * 60, false},
-        {{6, 0, 6, 0}, 6 * 60, false},       // an empty range
+        {{8, 0, 20, 0}, 8 * 60, true},                                      // the start is inside
+        {{8, 0, 20, 0}, 20 * 60, false},                                    // the end is not
+        {{8, 0, 20, 0}, 7 * 60 + 59, false}, {{20, 0, 2, 0}, 1 * 60, true}, // wraps past midnight
+        {{20, 0, 2, 0}, 23 * 60 + 59, true}, {{20, 0, 2, 0}, 2 * 60, false},
+        {{20, 0, 2, 0}, 12 * 60, false},     {{6, 0, 6, 0}, 6 * 60, false}, // an empty range
         {{6, 30, 6, 45}, 6 * 60 + 44, true},
     };
-    for (const auto& c : cases)
-        EXPECT_EQ(c.range.IsWithinRange(c.minute), c.inside) << c.minute;
+    for (const auto& c : cases) EXPECT_EQ(c.range.IsWithinRange(c.minute), c.inside) << c.minute;
     EXPECT_EQ(TimeRange::ToMinutes(7, 30), 450);
 }
 
@@ -50,8 +46,7 @@ TEST(GameConfig, SpawnWaitsAndTheBoost) {
     EXPECT_EQ(config.CustomerMaximum_Value(), 13.0f);
     config.Initialize_Value(1, 2);
     EXPECT_EQ(config.CustomerMaximum_Value(), 11.0f) << "boosts add up on the maximum";
-    for (int i = 0; i < 10; ++i)
-        config.Initialize_Value(1, 2);
+    for (int i = 0; i < 10; ++i) config.Initialize_Value(1, 2);
     EXPECT_EQ(config.CustomerMaximum_Value(), 1.0f) << "never below the minimum";
 }
 

@@ -13,8 +13,8 @@
 #include <vector>
 
 #include "engine/assets/AssetDatabase.h"
-#include "engine/assets/Resources.h"
 #include "engine/assets/GeneratedAssets.h"
+#include "engine/assets/Resources.h"
 #include "engine/core/Application.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Rigidbody.h"

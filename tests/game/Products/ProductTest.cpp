@@ -35,7 +35,8 @@ TEST(Product, PriceAndMarketPriceAreExact) {
 }
 
 TEST(Product, CategoryNamesAsTheListingShowsThem) {
-    EXPECT_EQ(Product::CategoryDisplayName(Product::Category::FoodAndBeverages), "Food & Beverages");
+    EXPECT_EQ(Product::CategoryDisplayName(Product::Category::FoodAndBeverages),
+              "Food & Beverages");
     EXPECT_EQ(Product::CategoryDisplayName(Product::Category::ElectronicsAndAccessories),
               "Electronics & Accessories");
     EXPECT_EQ(Product::CategoryDisplayName(Product::Category::Miscellaneous), "Miscellaneous");
