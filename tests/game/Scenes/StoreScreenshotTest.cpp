@@ -3,6 +3,8 @@
 // stands in the evening (the clock resumes from the saved minute).
 #include <gtest/gtest.h>
 
+#include "support/RunCommand.h"
+
 #include <array>
 #include <cstdio>
 #include <cstdlib>
@@ -23,30 +25,10 @@ using namespace engine;
 
 namespace {
 
-struct RunResult {
-    int exitCode = -1;
-    std::string output;
-};
-
-RunResult RunCommand(const std::string& command) {
-    RunResult result;
-    FILE* pipe = ::popen((command + " 2>&1").c_str(), "r");
-    if (!pipe) return result;
-    std::array<char, 512> buffer{};
-    while (std::fgets(buffer.data(), int(buffer.size()), pipe)) result.output += buffer.data();
-    const int status = ::pclose(pipe);
-    result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return result;
-}
-
-bool OnPath(const char* program) {
-    return RunCommand(fmt::format("command -v {} >/dev/null", program)).exitCode == 0;
-}
-
-bool InCi() {
-    const char* ci = std::getenv("CI");
-    return ci && std::string(ci) == "true";
-}
+using testsupport::InCi;
+using testsupport::OnPath;
+using testsupport::RunCommand;
+using testsupport::RunResult;
 
 // The game's log lines for errors start with "error:".
 bool LogsAnError(const std::string& output) {
