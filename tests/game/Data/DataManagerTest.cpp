@@ -4,6 +4,7 @@
 
 #include "DataManagerFixture.h"
 #include "engine/assets/Resources.h"
+#include "engine/input/ScriptedInput.h"
 #include "game/Data/SaveSystem.h"
 #include "game/Furnitures/ShelvingUnit.h"
 #include "game/ProductContainer/Box.h"
@@ -237,6 +238,26 @@ TEST_F(DataManagerTest, AnUnreadableSaveIsKeptAsideAndANewGameStarts) {
         aside += entry.path().filename().string().rfind("GameData.dat.bad-", 0) == 0;
     EXPECT_EQ(aside, 1);
     EXPECT_TRUE(harness.log.ContainsError("cannot be read"));
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(DataManagerTest, DebugButtonsGiveMoneyAndExperienceOnce) {
+    DataManager& data = StartStore();
+    engine::ScriptedInput input(harness.world);
+    harness.Step();
+    input.PressButton("Debug Money");
+    harness.Step(3); // held: counts only on the frame it went down
+    input.ReleaseButton("Debug Money");
+    input.PressButton("Debug Experience");
+    harness.Step();
+    EXPECT_EQ(data.PlayerMoney().ToString(), "3000");
+    EXPECT_EQ(data.Data().CurrentSummary->TotalRevenues.ToString(), "1000");
+    EXPECT_GT(data.Data().CurrentLevel, 1);
+    EXPECT_TRUE(harness.log.Contains("Added $1,000 to Player's money. REMOVE ON BUILD!"));
+    EXPECT_TRUE(harness.log.Contains("Added 100 experience points. REMOVE ON BUILD!"));
 }
 
 } // namespace
