@@ -25,6 +25,7 @@ struct Location {
     float X = 0, Y = 0, Z = 0;
 
     Location() = default;
+    Location(float x, float y, float z) : X(x), Y(y), Z(z) {}
     explicit Location(const engine::Vector3& p) : X(p.x), Y(p.y), Z(p.z) {}
     engine::Vector3 ToVector3() const { return {X, Y, Z}; }
     bool operator==(const Location&) const = default;
@@ -35,6 +36,7 @@ struct Orientation {
     float X = 0, Y = 0, Z = 0, W = 0;
 
     Orientation() = default;
+    Orientation(float x, float y, float z, float w) : X(x), Y(y), Z(z), W(w) {}
     explicit Orientation(const engine::Quaternion& q) : X(q.x), Y(q.y), Z(q.z), W(q.w) {}
     engine::Quaternion ToQuaternion() const { return {X, Y, Z, W}; }
     bool operator==(const Orientation&) const = default;

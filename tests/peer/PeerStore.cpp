@@ -124,20 +124,10 @@ FurnitureData PeerStore::Snapshot(std::int32_t kind, const Location& at, const O
 }
 
 Location L(float x, float y, float z) {
-    Location l;
-    l.X = x;
-    l.Y = y;
-    l.Z = z;
-    return l;
+    return {x, y, z};
 }
-
 Orientation O(float x, float y, float z, float w) {
-    Orientation o;
-    o.X = x;
-    o.Y = y;
-    o.Z = z;
-    o.W = w;
-    return o;
+    return {x, y, z, w};
 }
 
 ShelfData S(std::int32_t productId, std::int32_t quantity) {

@@ -27,20 +27,10 @@ engine::ManagedList<T> ListOf(std::initializer_list<T> items) {
 }
 
 Location At(float x, float y, float z) {
-    Location l;
-    l.X = x;
-    l.Y = y;
-    l.Z = z;
-    return l;
+    return {x, y, z};
 }
-
 Orientation Turn(float x, float y, float z, float w) {
-    Orientation o;
-    o.X = x;
-    o.Y = y;
-    o.Z = z;
-    o.W = w;
-    return o;
+    return {x, y, z, w};
 }
 
 constexpr std::string_view kGameLib =
