@@ -134,6 +134,9 @@ public:
     FramePlan BuildPlan(const Camera& camera);
     // The font for world labels, baked on first use; null when the font cannot be read.
     const FontAtlas* font();
+    // A texture by its path, searched in `textures`' folders once the asset root and the
+    // generated files are among them; every picture, in the world or on screen, comes here.
+    std::shared_ptr<const Texture> TextureAt(const std::string& path);
 
     void Add(MeshRenderer& r);
     void Remove(MeshRenderer& r);
@@ -161,7 +164,6 @@ private:
     void AddSprites(const CameraView& view, FramePlan& plan);
     void AddLabels(const CameraView& view, FramePlan& plan);
     std::shared_ptr<const Texture> TextureOf(const Material* material);
-    std::shared_ptr<const Texture> TextureAt(const std::string& path);
 
     RenderDevice* device_ = nullptr;
     std::vector<MeshRenderer*> meshRenderers_; // swap-removed; MeshRenderer::renderIndex

@@ -143,7 +143,7 @@ UiSystem::UiSystem(World& world) : world_(&world), input_(&InputSystem::Of(world
     resources_.textureResolver =
         [world = world_](const Sprite& sprite) -> std::shared_ptr<const Texture> {
         RenderSystem* render = world->GetSystem<RenderSystem>();
-        return render ? render->textures.Get(sprite.texture) : nullptr;
+        return render ? render->TextureAt(sprite.texture) : nullptr;
     };
 }
 

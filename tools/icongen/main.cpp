@@ -1,4 +1,5 @@
-// icongen: draws the catalogue's icons from the product and furniture assets.
+// icongen: draws the catalogue's icons from the product and furniture assets, and the
+// heads-up display's day and night icons (Icons/Hud/Day.png, Icons/Hud/Night.png).
 //   icongen <asset root> <generated root>
 // Each entry's icon.texture ("Icons/Products/Milk.png") is written under the generated
 // root, where the game finds it next to the synthesised sounds. Every run writes the same
@@ -14,6 +15,7 @@
 #include <SDL_image.h>
 
 #include "CatalogueReader.h"
+#include "DayNightPainter.h"
 #include "IconPainter.h"
 
 namespace {
@@ -42,6 +44,25 @@ bool WritePng(const std::filesystem::path& file, int size, std::vector<std::uint
     if (!ok) error = IMG_GetError();
     SDL_FreeSurface(surface);
     return ok;
+}
+
+bool WriteIcon(const std::filesystem::path& file, int size, std::vector<std::uint8_t>& pixels) {
+    std::error_code ec;
+    std::filesystem::create_directories(file.parent_path(), ec);
+    std::string error;
+    if (WritePng(file, size, pixels, error)) return true;
+    std::fprintf(stderr, "icongen: cannot write %s: %s\n", file.string().c_str(), error.c_str());
+    return false;
+}
+
+// The heads-up display's own pictures, which no catalogue entry describes.
+bool WriteHudIcons(const std::filesystem::path& outputRoot, std::set<std::string>& written) {
+    const DayNightPainter painter;
+    std::vector<std::uint8_t> day = painter.PaintDay();
+    std::vector<std::uint8_t> night = painter.PaintNight();
+    written.insert({"Icons/Hud/Day.png", "Icons/Hud/Night.png"});
+    return WriteIcon(outputRoot / "Icons/Hud/Day.png", painter.Size(), day) &&
+           WriteIcon(outputRoot / "Icons/Hud/Night.png", painter.Size(), night);
 }
 
 } // namespace
@@ -79,16 +100,9 @@ int main(int argc, char** argv) {
             std::fprintf(stderr, "icongen: %s: nothing visible to draw\n", job.source.c_str());
             return 1;
         }
-        const std::filesystem::path file = outputRoot / job.texture;
-        std::error_code ec;
-        std::filesystem::create_directories(file.parent_path(), ec);
-        std::string error;
-        if (!WritePng(file, painter.Size(), pixels, error)) {
-            std::fprintf(stderr, "icongen: cannot write %s: %s\n", file.string().c_str(),
-                         error.c_str());
-            return 1;
-        }
+        if (!WriteIcon(outputRoot / job.texture, painter.Size(), pixels)) return 1;
     }
+    if (!WriteHudIcons(outputRoot, written)) return 1;
     std::error_code ec;
     std::filesystem::create_directories(outputRoot / "Icons", ec);
     std::ofstream(outputRoot / "Icons" / "icons.stamp") << written.size() << " icons\n";

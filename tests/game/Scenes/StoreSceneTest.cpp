@@ -20,6 +20,8 @@
 #include "engine/render/Light.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/RenderSettings.h"
+#include "engine/render/Texture.h"
+#include "engine/ui/UiSystem.h"
 #include "game/AudioManager.h"
 #include "game/CheckoutSystem/CheckoutCounter.h"
 #include "game/Customer/Customer.h"
@@ -301,6 +303,43 @@ TEST_F(StoreSceneTest, NightSwitchesTheLampsTheSkyAndTheFogTheLampsRenderWith) {
     scene.harness.StepSeconds(3.5);
     for (const engine::Material* m : switched) EXPECT_FALSE(m->IsKeywordEnabled("_EMISSION"));
     EXPECT_EQ(engine::RenderSettings::skybox(), clock->DaySkyBox.Get());
+}
+
+TEST_F(StoreSceneTest, TheDayAndNightIconShowsTheDrawnSunThenTheMoon) {
+    ASSERT_FALSE(store->DayImage.texture.empty());
+    ASSERT_FALSE(store->NightImage.texture.empty());
+    ASSERT_NE(store->DayNightIcon.Get(), nullptr);
+    engine::Image& icon = *store->DayNightIcon;
+    EXPECT_EQ(icon.color, engine::Color::white) << "the pictures show in their own colours";
+    // Found the way the screen finds them, before any material has asked for a texture.
+    const engine::UiResources& resources = engine::UiSystem::Of(scene.harness.world).resources();
+    const auto picture = [&](const engine::Sprite& sprite) {
+        return resources.Resolve(sprite).texture;
+    };
+    const auto day = picture(store->DayImage);
+    const auto night = picture(store->NightImage);
+    ASSERT_NE(day, nullptr) << store->DayImage.texture;
+    ASSERT_NE(night, nullptr) << store->NightImage.texture;
+
+    // A yellow sun on a blue disc; a pale moon on a dark one; the corners stay clear.
+    const int size = day->width();
+    const engine::Color32 sun = day->GetPixel(size / 2, size / 2);
+    EXPECT_GT(sun.r, 230);
+    EXPECT_GT(sun.g, 190);
+    EXPECT_LT(sun.b, 100);
+    const engine::Color32 daySky = day->GetPixel(size / 2, size / 10);
+    EXPECT_GT(daySky.b, daySky.r + 60);
+    const engine::Color32 nightSky = night->GetPixel(size * 3 / 4, size / 2);
+    EXPECT_LT(nightSky.r + nightSky.g + nightSky.b, 200);
+    const engine::Color32 moon = night->GetPixel(size * 3 / 10, size / 2);
+    EXPECT_GT(moon.r + moon.g, 400);
+    for (const engine::Texture* t : {day.get(), night.get()}) EXPECT_EQ(t->GetPixel(1, 1).a, 0);
+
+    EXPECT_EQ(icon.sprite.texture, store->DayImage.texture) << "the open day";
+    clock->SetTime(store->OpenTime().EndHour, store->OpenTime().EndMinute);
+    scene.harness.Step();
+    ASSERT_TRUE(store->IsTodayEnded());
+    EXPECT_EQ(icon.sprite.texture, store->NightImage.texture) << "the ended day";
 }
 
 } // namespace

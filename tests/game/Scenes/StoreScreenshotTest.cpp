@@ -53,6 +53,7 @@ constexpr Color32 DaySkyThroughGlass{201, 225, 249, 255};
 constexpr Color32 NightSkyThroughGlass{45, 54, 88, 255};
 constexpr Color32 LampPanelOff{154, 154, 148, 255};
 constexpr Color32 LampPanelGlowing{255, 255, 204, 255};
+constexpr Color32 SunOfTheDayIcon{255, 219, 56, 255};
 
 constexpr int Width = 1280;
 constexpr int Height = 720;
@@ -148,6 +149,8 @@ TEST_F(StoreScreenshot, ByDayTheStoreIsLitUnderABlueSkyWithTheLampsOff) {
     EXPECT_LT(CountNear(*image, NightSkyThroughGlass, 12), 1000u);
     EXPECT_GT(CountNear(*image, LampPanelOff, 4), 2000u) << "the ceiling lamps, off";
     EXPECT_LT(CountNear(*image, LampPanelGlowing, 8), 1000u);
+    // The middle of the day and night icon, at the top right: the drawn sun.
+    EXPECT_TRUE(Near(image->GetPixel(1206, Height - 1 - 64), SunOfTheDayIcon, 24));
 }
 
 TEST_F(StoreScreenshot, AtNightTheSkyDarkensAndTheLampsGlow) {
