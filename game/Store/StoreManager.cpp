@@ -283,15 +283,13 @@ void StoreManager::OnSummaryContinue(bool skip) {
 }
 
 engine::Routine StoreManager::ShowSkipDialog() {
-    // The dialog may keep the action past this night: a late reward must not skip a later one.
-    const std::uint32_t night = ++nightCount_;
     skipConfirmed_ = false;
     UIManager* ui = UIManager::Instance();
     engine::Handle<SkipDialog> dialog(ui ? ui->SkipDialog() : nullptr);
+    // The dialog pays a reward only while this night's showing is up.
     if (SkipDialog* d = dialog.Get())
-        d->Show([self = engine::Handle<StoreManager>(this), night] {
-            if (StoreManager* store = self.Get(); store && store->nightCount_ == night)
-                store->skipConfirmed_ = true;
+        d->Show([self = engine::Handle<StoreManager>(this)] {
+            if (StoreManager* store = self.Get()) store->skipConfirmed_ = true;
         });
     // Only `this` in the predicate: captures that own memory are not safe in an awaited
     // temporary with this compiler.

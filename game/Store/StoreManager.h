@@ -144,7 +144,6 @@ private:
     bool isOpen_ = false;
     bool isTodayEnded_ = false;
     bool skipConfirmed_ = false;
-    std::uint32_t nightCount_ = 0;
 };
 
 } // namespace Veltrane::Marlowick

@@ -2,6 +2,7 @@
 
 #include "engine/core/GameObject.h"
 #include "game/Ads/AdManager.h"
+#include "game/AudioManager.h"
 
 namespace Veltrane::Marlowick {
 
@@ -10,25 +11,35 @@ void SkipDialog::Awake() {
 }
 
 void SkipDialog::Show(std::function<void()> onSkip) {
+    ++showing_;
     gameObject().SetActive(true);
     SkipAction = std::move(onSkip);
     if (engine::Button* button = skipButton.Get()) {
         button->onClick.RemoveAllListeners();
-        engine::Handle<SkipDialog> self(this);
-        button->onClick.AddListener([self] {
-            AdManager::ShowRewarded([self] {
-                if (SkipDialog* dialog = self.Get()) dialog->PerfomeTask();
-            });
+        button->onClick.AddListener([self = engine::Handle<SkipDialog>(this)] {
+            if (SkipDialog* dialog = self.Get())
+                AdManager::ShowRewarded(dialog->RewardForThisShowing());
         });
     }
 }
 
+std::function<void()> SkipDialog::RewardForThisShowing() {
+    return [self = engine::Handle<SkipDialog>(this), showing = showing_] {
+        SkipDialog* dialog = self.Get();
+        if (dialog && dialog->showing_ == showing && dialog->IsShown()) dialog->PerfomeTask();
+    };
+}
+
 void SkipDialog::PerfomeTask() {
-    if (SkipAction) SkipAction();
+    // Taken first: the action may show the dialog again for another night.
+    if (std::function<void()> action = std::move(SkipAction)) action();
+    if (AudioManager* audio = AudioManager::Instance()) audio->PlaySFX(AudioID::Click);
     Hide();
 }
 
 void SkipDialog::Hide() {
+    // A closed offer has nothing left to pay out.
+    SkipAction = nullptr;
     gameObject().SetActive(false);
 }
 

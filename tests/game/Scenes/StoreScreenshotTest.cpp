@@ -46,6 +46,16 @@ std::size_t CountNear(const Texture& image, Color32 target, int tolerance) {
     return n;
 }
 
+// Within the rows top..bottom (from the top of the picture) and columns left..right.
+std::size_t CountNearIn(const Texture& image, int left, int top, int right, int bottom,
+                        Color32 target, int tolerance) {
+    std::size_t n = 0;
+    for (int y = top; y < bottom; ++y)
+        for (int x = left; x < right; ++x)
+            n += Near(image.GetPixel(x, image.height() - 1 - y), target, tolerance) ? 1 : 0;
+    return n;
+}
+
 // Colours the scene puts on screen, as the renderer draws them: the ceiling and the lamp
 // panels are unlit, the sky is seen through the faint unlit window glass.
 constexpr Color32 Ceiling{220, 216, 205, 255};
@@ -173,6 +183,37 @@ TEST_F(StoreScreenshot, AtNightTheSkyDarkensAndTheLampsGlow) {
         << "the night sky through the windows";
     EXPECT_LT(CountNear(*image, DaySkyThroughGlass, 10), 1000u);
     EXPECT_GT(CountNear(*image, LampPanelGlowing, 8), 2000u) << "the ceiling lamps glow";
+}
+
+TEST_F(StoreScreenshot, AfterClosingTheDaySummaryShowsTheDaysFigures) {
+    const std::filesystem::path evening = folder / "closed";
+    {
+        // A day saved after closing time: the store ends it on its first frame.
+        scenetest::StoreSceneFixture scene(evening);
+        ASSERT_TRUE(scene.LoadStore());
+        scene.harness.Step(10);
+        auto& data = *Veltrane::Marlowick::DataManager::Instance();
+        data.SetPlayerMoney(*engine::Decimal::Parse("2225.5"));
+        Veltrane::Marlowick::SummaryData day(engine::Decimal(2000));
+        day.TotalCustomers = 12;
+        day.TotalRevenues = *engine::Decimal::Parse("345.5");
+        day.TotalSpending = engine::Decimal(120);
+        data.Data().CurrentSummary = day;
+        Veltrane::Marlowick::TimeManager::Instance()->SetTime(22, 30);
+        data.SaveGameData();
+    }
+    std::shared_ptr<Texture> image = Shoot(evening, "summary");
+    if (skipped_) GTEST_SKIP() << "no virtual display could be started " << skipReason_;
+    ASSERT_NE(image, nullptr);
+    // The panel in the middle, the figures in its right half: the revenue line in green
+    // under the two white ones, the spending line in red under it.
+    constexpr Color32 Panel{25, 30, 35, 255};
+    EXPECT_GT(CountNearIn(*image, 320, 360, 960, 420, Panel, 8), 20000u) << "the summary panel";
+    constexpr Color32 Green{0, 255, 0, 255}, Red{255, 0, 0, 255}, White{255, 255, 255, 255};
+    EXPECT_GT(CountNearIn(*image, 640, 195, 940, 252, White, 40), 300u) << "12 and $2,000.00";
+    EXPECT_GT(CountNearIn(*image, 640, 258, 940, 286, Green, 60), 150u) << "+$345.50";
+    EXPECT_GT(CountNearIn(*image, 640, 289, 940, 317, Red, 60), 150u) << "-$120.00";
+    EXPECT_GT(CountNearIn(*image, 640, 320, 940, 348, White, 40), 150u) << "$2,225.50";
 }
 
 #endif
