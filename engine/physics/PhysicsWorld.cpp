@@ -391,6 +391,7 @@ void PhysicsWorld::RebuildBody(BodyProxy& b) {
     btCollisionShape* shape = compound.get();
     if (b.members.size() == 1 && centred) shape = b.members.front()->shape.get();
 
+    const bool wakes = b.body && b.kinematic && !rb.isKinematic;
     b.kinematic = rb.isKinematic;
     b.mass = rb.mass;
     b.constraints = rb.constraints;
@@ -412,9 +413,16 @@ void PhysicsWorld::RebuildBody(BodyProxy& b) {
         b.body->setUserIndex(kBodyObject);
         b.body->setLinearVelocity(ToBullet(rb.velocity_));
         b.body->setAngularVelocity(ToBullet(rb.angularVelocity_));
+        rb.velocity_ = rb.angularVelocity_ = Vector3::zero;
     } else {
         b.body->setCollisionShape(shape);
         b.body->setMassProps(mass, inertia);
+    }
+    // A body let go by code starts with what was pushed into it since (a throw's impulse).
+    if (wakes) {
+        b.body->setLinearVelocity(ToBullet(rb.velocity_));
+        b.body->setAngularVelocity(ToBullet(rb.angularVelocity_));
+        rb.velocity_ = rb.angularVelocity_ = Vector3::zero;
     }
     // Fast small bodies would step through thin floors and shelves: sweep a sphere that
     // fits inside the body whenever one step moves it further than that sphere is wide.

@@ -22,8 +22,10 @@ Vector3 Rigidbody::velocity() const {
     return body ? FromBullet(body->getLinearVelocity()) : velocity_;
 }
 
+// The kept velocity is what the body starts with when it enters the world or stops being
+// kinematic; a live body holds its own.
 void Rigidbody::SetVelocity(const Vector3& v) {
-    velocity_ = v;
+    velocity_ = Simulated(proxy_) && !proxy_->kinematic ? Vector3::zero : v;
     if (btRigidBody* body = Simulated(proxy_)) {
         body->setLinearVelocity(ToBullet(v));
         body->activate(true);
@@ -36,7 +38,7 @@ Vector3 Rigidbody::angularVelocity() const {
 }
 
 void Rigidbody::SetAngularVelocity(const Vector3& w) {
-    angularVelocity_ = w;
+    angularVelocity_ = Simulated(proxy_) && !proxy_->kinematic ? Vector3::zero : w;
     if (btRigidBody* body = Simulated(proxy_)) {
         body->setAngularVelocity(ToBullet(w));
         body->activate(true);
@@ -50,8 +52,9 @@ void Rigidbody::AddForce(const Vector3& force, ForceMode mode) {
 void Rigidbody::AddForceAtPosition(const Vector3& force, const Vector3& position, ForceMode mode) {
     const float m = std::max(mass, 1e-6f);
     btRigidBody* body = Simulated(proxy_);
-    if (isKinematic || (proxy_ && proxy_->kinematic)) return;
-    if (!body) {
+    if (isKinematic) return;
+    // Made dynamic since the last step (a thrown crate) counts as not in the world yet.
+    if (!body || (proxy_ && proxy_->kinematic)) {
         // Not in the world yet: only the instant modes leave a trace, in the velocity it
         // starts with.
         if (mode == ForceMode::Impulse)

@@ -65,6 +65,23 @@ TEST_F(Bodies, ForceModesChangeVelocityAsTheyShould) {
     }
 }
 
+TEST_F(Bodies, AnImpulseRightAfterLettingAKinematicBodyGoIsKept) {
+    // A carried crate is thrown: made dynamic and pushed before the next step applies that.
+    Physics::SetGravity(Vector3::zero);
+    auto* body = Box("crate", {0, 5, 0})->AddComponent<Rigidbody>();
+    body->isKinematic = true;
+    h.Step();
+    body->isKinematic = false;
+    body->AddForce({6, 0, 0}, ForceMode::Impulse);
+    h.Step();
+    EXPECT_NEAR(body->velocity().x, 6.0f, 1e-4f);
+    body->isKinematic = true;
+    h.Step();
+    body->isKinematic = false;
+    h.Step();
+    EXPECT_NEAR(body->velocity().x, 0.0f, 1e-4f) << "nothing left over from the first throw";
+}
+
 TEST_F(Bodies, DragSlowsByOneOverOnePlusDtTimesDrag) {
     Physics::SetGravity(Vector3::zero);
     auto* body = Box("puck", {0, 5, 0})->AddComponent<Rigidbody>();
