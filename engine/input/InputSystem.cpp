@@ -43,6 +43,7 @@ void InputSystem::Sample() {
     wheel_ = Vector2::zero;
     text_.clear();
     axisDeltas_.clear();
+    mouseMotion_ = Vector2::zero;
     const Vector2 mouseBefore = mousePosition_;
 
     for (InputSource* source : std::vector<InputSource*>(sources_)) source->Deliver(*this);
@@ -95,7 +96,10 @@ void InputSystem::Translate(const std::vector<InputEvent>& window,
             if (!touching) out.push_back(RawInputEvent::MouseUp(button, e.position));
             break;
         case InputEventType::PointerMove:
-            if (!touching) out.push_back(RawInputEvent::MouseMove(e.position));
+            if (!touching) {
+                out.push_back(RawInputEvent::MouseMove(e.position));
+                out.back().delta = e.delta;
+            }
             break;
         case InputEventType::Wheel:
             out.push_back(RawInputEvent::Wheel(e.delta));
@@ -128,6 +132,7 @@ void InputSystem::Apply(const RawInputEvent& e) {
         break;
     case Type::MouseMove:
         mousePosition_ = e.position;
+        mouseMotion_ += e.delta;
         mousePresent_ = true;
         break;
     case Type::MouseButtonDown:
@@ -257,8 +262,11 @@ float InputSystem::GetAxis(std::string_view name) const {
         for (KeyCode k : b->positive) positive = positive || GetKey(k);
         for (KeyCode k : b->negative) negative = negative || GetKey(k);
         value += float(positive) - float(negative);
-        if (b->mouseScale > 0 && mouseButtons_[int(MouseButton::Right)].held)
-            value += mouseDelta_[b->mouseAxis == 0 ? 0 : 1] * b->mouseScale;
+        const int mouseAxis = b->mouseAxis == 0 ? 0 : 1;
+        if (b->mouseScale > 0 && pointerCaptured_)
+            value += mouseMotion_[mouseAxis] * b->mouseScale;
+        else if (b->mouseScale > 0 && mouseButtons_[int(MouseButton::Right)].held)
+            value += mouseDelta_[mouseAxis] * b->mouseScale;
     }
     if (levels != axisLevels_.end())
         for (const AxisSource& s : levels->second) value += s.value;

@@ -117,6 +117,10 @@ public:
     // The primary pointer's screen position (pixels, origin bottom-left).
     Vector2 mousePosition() const;
     bool mousePresent() const { return mousePresent_; }
+    // While captured the window hides the pointer and keeps it at the centre of the view, and
+    // mouse motion turns the look axes as a right-button drag does.
+    void SetPointerCaptured(bool captured) { pointerCaptured_ = captured; }
+    bool pointerCaptured() const { return pointerCaptured_; }
     Vector2 mouseScrollDelta() const { return wheel_; }      // notches this frame
     const std::string& inputString() const { return text_; } // typed this frame, UTF-8
 
@@ -183,6 +187,8 @@ private:
     Vector2 mousePosition_;
     Vector2 mouseFramePosition_; // where the mouse was at the previous sample
     Vector2 mouseDelta_;
+    Vector2 mouseMotion_; // the devices' own motion this frame, which a captured pointer keeps
+    bool pointerCaptured_ = false;
     bool mousePresent_ = false;
     bool clickInView_ = false;
     Vector2 wheel_;

@@ -49,8 +49,10 @@ void ScriptedInput::SetAxis(const std::string& name, float value) {
 }
 
 void ScriptedInput::MovePointer(Vector2 screen) {
+    RawInputEvent move = RawInputEvent::MouseMove(screen);
+    move.delta = screen - pointer_;
     pointer_ = screen;
-    Batch(0).push_back(RawInputEvent::MouseMove(screen));
+    Batch(0).push_back(move);
 }
 
 void ScriptedInput::PointerDown(Vector2 screen, MouseButton button) {

@@ -6,6 +6,8 @@
 namespace engine {
 
 void TouchLookArea::OnDrag(const PointerEventData& data) {
+    // The mouse looks with its right button or while captured; a left drag is a click.
+    if (data.pointerId == MousePointerId) return;
     InputSystem& input = InputSystem::Of(gameObject().world());
     input.AddAxisDelta(lookXAxis, data.delta.x * sensitivity);
     input.AddAxisDelta(lookYAxis, data.delta.y * sensitivity);

@@ -11,7 +11,8 @@ namespace engine {
 // A screen area (give its object an image, transparent if need be, so it catches the pointer)
 // that turns drags into the per-frame look axes: each frame's drag, in screen pixels times
 // sensitivity, is added to lookXAxis / lookYAxis ("Look X", "Look Y"; up and right positive).
-// Each finger on it counts on its own, from its first motion on.
+// Each finger on it counts on its own, from its first motion on. The mouse does not drag it:
+// a click on it is a click into the view (UiSystem::IsScreenPointOverUi says so).
 class TouchLookArea final : public Behaviour, public DragHandler {
 public:
     float sensitivity = 0.1f;

@@ -8,6 +8,7 @@
 #include "engine/console/LogConsole.h"
 #include "engine/core/Debug.h"
 #include "engine/core/World.h"
+#include "engine/input/InputSystem.h"
 #include "engine/platform/AppOptions.h"
 #include "engine/render/Gl.h"
 #include "engine/render/RenderSystem.h"
@@ -208,8 +209,19 @@ void SdlPlatform::HandleWindowEvent(const SDL_Event& event, World& world) {
     }
 }
 
+// The game asks for the capture through the input layer; the window hides the pointer and
+// reports motion only, and a captured pointer sits at the centre of the view.
+void SdlPlatform::FollowPointerCapture(World& world) {
+    const bool wanted = InputSystem::Of(world).pointerCaptured();
+    if (wanted == pointerCaptured_) return;
+    if (SDL_SetRelativeMouseMode(wanted ? SDL_TRUE : SDL_FALSE) != 0)
+        Debug::LogWarningFormat("the pointer cannot be captured: {}", SDL_GetError());
+    pointerCaptured_ = wanted;
+}
+
 bool SdlPlatform::PumpEvents(World& world) {
     if (!window_) return false;
+    FollowPointerCapture(world);
     InputEventQueue& queue = InputEventQueue::Of(world);
     queue.Clear();
     bool open = true;
@@ -231,6 +243,11 @@ bool SdlPlatform::PumpEvents(World& world) {
                               input.type == InputEventType::KeyUp ||
                               input.type == InputEventType::Text;
         input.takenByImGui = keyboard ? imgui_.WantsKeyboard() : imgui_.WantsPointer();
+        const bool mouse = input.type == InputEventType::PointerMove ||
+                           input.type == InputEventType::PointerDown ||
+                           input.type == InputEventType::PointerUp;
+        if (mouse && pointerCaptured_)
+            input.position = {float(drawableWidth_) / 2, float(drawableHeight_) / 2};
         if (input.type == InputEventType::PointerMove || input.type == InputEventType::PointerDown)
             queue.pointerPosition = input.position;
         queue.Push(std::move(input));

@@ -75,6 +75,7 @@ private:
     void Pause(std::optional<bool> change, World& world);
     void UpdateScreenSize(World& world);
     void WaitForFrameRate(World& world);
+    void FollowPointerCapture(World& world);
 
     Settings settings_;
     SDL_Window* window_ = nullptr;
@@ -84,6 +85,7 @@ private:
     World* world_ = nullptr;
     PauseTracker pause_;
     bool sdlStarted_ = false;
+    bool pointerCaptured_ = false; // SDL's relative mouse mode is on
 
     std::string screenshotPath_;
     int screenshotFrame_ = 0; // 0: every frame (the last one presented is written)

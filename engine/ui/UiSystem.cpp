@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/core/World.h"
+#include "engine/input/TouchLookArea.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/render/Screen.h"
 #include "engine/ui/Canvas.h"
@@ -192,6 +193,11 @@ std::vector<GameObject*> UiSystem::RaycastAll(Vector2 p) const {
         CollectHits(canvas->gameObject(), canvas->RootSpace(), true, nullptr, p, hits);
     std::reverse(hits.begin(), hits.end());
     return hits;
+}
+
+bool UiSystem::IsScreenPointOverUi(Vector2 screenPoint) {
+    const GameObject* hit = Raycast(screenPoint);
+    return hit && !hit->GetComponent<TouchLookArea>();
 }
 
 GameObject* UiSystem::Raycast(Vector2 p) const {

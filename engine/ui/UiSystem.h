@@ -61,9 +61,8 @@ public:
     // given pointer was over a raycast target when the pointers were last routed.
     bool IsPointerOverUi() const;
     bool IsPointerOverUi(int pointerId) const;
-    bool IsScreenPointOverUi(Vector2 screenPoint) override {
-        return Raycast(screenPoint) != nullptr;
-    }
+    // A touch look area stands for the view behind the widgets, so it does not count.
+    bool IsScreenPointOverUi(Vector2 screenPoint) override;
 
     // Draws in the Render hook; off when the window layer calls DrawCanvases itself.
     bool drawsItself = true;
