@@ -10,11 +10,14 @@
 #include "game/Debug_Activator.h"
 #include "game/Furnitures/ShelvingUnit.h"
 #include "game/GameConfig.h"
+#include "game/InteractionBlocker.h"
 #include "game/LightEmitter.h"
+#include "game/PlayerController.h"
 #include "game/ProductContainer/Box.h"
 #include "game/ProductContainer/Shelf.h"
 #include "game/Products/License.h"
 #include "game/Products/Product.h"
+#include "game/Scripts/MyObjInteraction.h"
 #include "game/Store/Expansion.h"
 #include "game/Store/PC.h"
 #include "game/Store/StoreManager.h"
@@ -72,6 +75,9 @@ void RegisterGameTypes() {
     ComponentRegistry::Register<ChatBubble>("ChatBubble");
     ComponentRegistry::Register<BoxInfo>("BoxInfo");
     ComponentRegistry::Register<HoldButton>("HoldButton");
+    ComponentRegistry::Register<PlayerController>("PlayerController");
+    ComponentRegistry::Register<InteractionBlocker>("InteractionBlocker");
+    ComponentRegistry::Register<MyObjInteraction>("MyObjInteraction");
 }
 
 } // namespace Veltrane::Marlowick

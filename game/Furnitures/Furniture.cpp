@@ -1,6 +1,7 @@
 #include "game/Furnitures/Furniture.h"
 
 #include "game/Data/DataManager.h"
+#include "game/UI/UIManager.h"
 
 namespace Veltrane::Marlowick {
 
@@ -12,6 +13,21 @@ engine::Routine Furniture::Start() {
 
 void Furniture::OnDestroy() {
     onSave_.Reset();
+}
+
+void Furniture::Interact(PlayerController& /*player*/) {
+    if (UIManager* ui = UIManager::Instance(); ui && ui->InteractMessage())
+        ui->InteractMessage()->Hide();
+}
+
+void Furniture::OnFocused() {
+    if (UIManager* ui = UIManager::Instance(); ui && ui->InteractMessage())
+        ui->InteractMessage()->Display("Hold to move this furniture around the store");
+}
+
+void Furniture::OnDefocused() {
+    if (UIManager* ui = UIManager::Instance(); ui && ui->InteractMessage())
+        ui->InteractMessage()->Hide();
 }
 
 void Furniture::HandleOnSave() {

@@ -5,13 +5,14 @@
 #include <string>
 
 #include "engine/core/Event.h"
+#include "game/Interfaces/IInteractable.h"
 #include "game/Interfaces/IPurchasable.h"
 #include "game/Scripts/InteractionProperties.h"
 
 namespace Veltrane::Marlowick {
 
 // A placeable store object and, as a template, a furniture catalogue entry.
-class Furniture : public InteractionProperties, public IPurchasable {
+class Furniture : public InteractionProperties, public IInteractable, public IPurchasable {
 public:
     enum class Direction : std::int32_t { North = 0, East = 1, South = 2, West = 3 };
 
@@ -24,6 +25,14 @@ public:
     std::int32_t SkipValue() const override { return 0; }
     Veltrane::Marlowick::Section Section() const override { return section; }
     bool IsMoving() const { return isMoving_; }
+
+    // The player takes a piece by holding the interact button on it; carrying it around comes
+    // with furniture placement.
+    void Interact(PlayerController& player) override;
+    void OnFocused() override;
+    void OnDefocused() override;
+    void OnOutline() override { SetOutline(true); }
+    void OffOutline() override { SetOutline(false); }
 
     void HandleOnSave();
 

@@ -7,8 +7,14 @@
 
 namespace Veltrane::Marlowick {
 
-// The base of most usable store objects: it holds the object's outline highlighter,
-// which stays disabled except while the object is highlighted.
+// What OnOutline (true) and OffOutline (false) of every usable object with a highlighter
+// do: switch it, and only when it is not already so.
+inline void SwitchOutline(engine::Outline* outline, bool on) {
+    if (outline && outline->enabled() != on) outline->SetEnabled(on);
+}
+
+// The base of most usable store objects: it holds the object's outline highlighter, which
+// stays disabled except while the object is highlighted.
 class InteractionProperties : public engine::Behaviour {
 public:
     engine::Handle<engine::Outline> _outline;
@@ -19,11 +25,7 @@ public:
     }
 
 protected:
-    // OnOutline / OffOutline of every implementer that has a highlighter.
-    void SetOutline(bool on) {
-        if (engine::Outline* outline = _outline.Get(); outline && outline->enabled() != on)
-            outline->SetEnabled(on);
-    }
+    void SetOutline(bool on) const { SwitchOutline(_outline.Get(), on); }
 };
 
 } // namespace Veltrane::Marlowick

@@ -181,6 +181,14 @@ void UIManager::ToggleRotateButton(bool active, Action LeftAction, Action RightA
     ToggleBound(RightRotateButton.Get(), active, RightAction);
 }
 
+void UIManager::HideHeldObjectButtons() {
+    ToggleThrowButton(false);
+    ToggleOpenButton(false);
+    ToggleCloseButton(false);
+    TogglePlaceButton(false);
+    ToggleTakeButton(false);
+}
+
 void UIManager::ToggleReturnButton(bool /*active*/, Action /*action*/) {}
 
 void UIManager::ToggleCrosshair(bool active) {

@@ -69,6 +69,8 @@ public:
     void ToggleTakeButton(bool active, Action action = {});
     void ToggleSetPriceButton(bool active, Action action = {});
     void ToggleRotateButton(bool active, Action LeftAction = {}, Action RightAction = {});
+    // What a throw hides: the throw, open, close, place and take buttons.
+    void HideHeldObjectButtons();
     // The counter shows its own leave button; this one is kept for its callers only.
     void ToggleReturnButton(bool active, Action action = {});
     void ToggleCrosshair(bool active);

@@ -1,0 +1,32 @@
+#include "game/InteractionBlocker.h"
+
+#include "engine/core/Debug.h"
+#include "game/Data/ExtensionMethods/LayerMaskExtensions.h"
+#include "game/GameConfig.h"
+#include "game/UI/UIManager.h"
+
+namespace Veltrane::Marlowick {
+
+void InteractionBlocker::Awake() {
+    if (const GameConfig* config = GameConfig::Instance())
+        gameObject().SetLayer(LayerMaskExtensions::ToSingleLayer(config->InteractableLayer()));
+}
+
+void InteractionBlocker::Interact(PlayerController& /*player*/) {}
+
+// The player shows the interact button just before focusing; a blocker takes it away again.
+void InteractionBlocker::OnFocused() {
+    if (UIManager* ui = UIManager::Instance()) ui->ToggleInteractButton(false);
+}
+
+void InteractionBlocker::OnDefocused() {}
+
+void InteractionBlocker::OnOutline() {
+    engine::Debug::LogFormat("{} has no outline to show", gameObject().GetName());
+}
+
+void InteractionBlocker::OffOutline() {
+    engine::Debug::LogFormat("{} has no outline to hide", gameObject().GetName());
+}
+
+} // namespace Veltrane::Marlowick
