@@ -26,6 +26,7 @@
 #include "engine/render/RenderSystem.h"
 #include "engine/render/TextLabel3D.h"
 #include "game/GameTypes.h"
+#include "game/StoreReport.h"
 
 namespace {
 
@@ -117,6 +118,7 @@ int main(int argc, char** argv) {
                                              : std::filesystem::path(options.assetsDir);
     engine::Material sky;
     engine::App app(options, std::move(backends));
+    app.SetReporter(Veltrane::Marlowick::DescribeStore);
     return app.Run([&](engine::World&) {
         engine::Debug::Log("Marlowick started");
         if (const auto scene = FirstScene(assets))

@@ -8,6 +8,7 @@
 #include "engine/core/Application.h"
 #include "engine/core/Debug.h"
 #include "engine/core/World.h"
+#include "engine/platform/InputScript.h"
 #include "engine/prefs/PlayerPrefs.h"
 #include "engine/prefs/PreferencesStore.h"
 
@@ -22,6 +23,30 @@ float App::NextFrameTime(double& last) {
     const double dt = std::clamp(now - last, 0.0, 0.25);
     last = now;
     return float(dt);
+}
+
+void App::Report(int frame) const {
+    Debug::LogFormat("report {}: {}", frame, reporter_ ? reporter_() : std::string("-"));
+}
+
+// A scripted run replays the same way each time: all its frames are 1/60 s long.
+void App::RunFrames(World& world, const InputScript* script) {
+    using Kind = InputScriptEntry::Kind;
+    const int frames = options_.frames > 0 ? options_.frames : (options_.headless ? 1 : 0);
+    double last = backends_.platform->Now();
+    for (int frame = 0; frames == 0 || frame < frames; ++frame) {
+        const std::vector<InputScriptEntry> entries =
+            script ? script->At(frame) : std::vector<InputScriptEntry>();
+        for (const InputScriptEntry& e : entries)
+            if (e.kind != Kind::Report) backends_.platform->Inject(e);
+        if (!backends_.platform->PumpEvents(world)) break;
+        const float dt = NextFrameTime(last);
+        world.Step(script ? 1.0f / 60.0f : dt);
+        backends_.platform->Present(world);
+        for (const InputScriptEntry& e : entries)
+            if (e.kind == Kind::Report) Report(frame);
+        if (world.application().quitRequested) break;
+    }
 }
 
 int App::Run(const std::function<void(World&)>& boot) {
@@ -43,19 +68,23 @@ int App::Run(const std::function<void(World&)>& boot) {
     ScopedAssetDatabase assetScope(assets);
 
     int exitCode = 0;
+    std::optional<InputScript> script;
+    if (!options_.inputScript.empty()) {
+        std::string error;
+        script = InputScript::Load(options_.inputScript, error);
+        if (!script) {
+            Debug::LogError(error);
+            prefs.Save();
+            PlayerPrefs::SetStore(nullptr);
+            return 1;
+        }
+    }
     if (!backends_.platform->Open(options_, world)) {
         Debug::LogError("the window could not be opened");
         exitCode = 1;
     } else {
         boot(world);
-        const int frames = options_.frames > 0 ? options_.frames : (options_.headless ? 1 : 0);
-        double last = backends_.platform->Now();
-        for (int frame = 0; frames == 0 || frame < frames; ++frame) {
-            if (!backends_.platform->PumpEvents(world)) break;
-            world.Step(NextFrameTime(last));
-            backends_.platform->Present(world);
-            if (world.application().quitRequested) break;
-        }
+        RunFrames(world, script ? &*script : nullptr);
         if (!options_.screenshot.empty()) {
             std::string error;
             if (!backends_.platform->WriteScreenshot(options_.screenshot, error)) {

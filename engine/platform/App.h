@@ -2,6 +2,7 @@
 #pragma once
 
 #include <functional>
+#include <string>
 
 #include "engine/platform/AppOptions.h"
 #include "engine/platform/Backends.h"
@@ -9,6 +10,7 @@
 namespace engine {
 
 class World;
+class InputScript;
 
 // Runs the game: sets up the world, the data folder and the preferences, lets the
 // game boot (load its first scene), then steps frames until the player quits or the
@@ -22,12 +24,17 @@ public:
     int Run(const std::function<void(World&)>& boot);
 
     const AppOptions& Options() const { return options_; }
+    // What a scripted run's `report` lines print: the game describes its own state.
+    void SetReporter(std::function<std::string()> reporter) { reporter_ = std::move(reporter); }
 
 private:
     float NextFrameTime(double& last);
+    void RunFrames(World& world, const InputScript* script);
+    void Report(int frame) const;
 
     AppOptions options_;
     Backends backends_;
+    std::function<std::string()> reporter_;
 };
 
 } // namespace engine

@@ -33,6 +33,8 @@ std::optional<std::string> ParseAppOptions(const std::vector<std::string>& args,
             error = value(out.dataDir);
         } else if (arg == "--assets") {
             error = value(out.assetsDir);
+        } else if (arg == "--input-script") {
+            error = value(out.inputScript);
         } else {
             error = "unknown option \"" + arg + "\"";
         }
@@ -44,11 +46,14 @@ std::optional<std::string> ParseAppOptions(const std::vector<std::string>& args,
 std::string AppUsage(const std::string& program) {
     return "usage: " + program +
            " [--headless] [--frames N] [--screenshot FILE] [--data-dir DIR] [--assets DIR]\n"
+           "       [--input-script FILE]\n"
            "  --headless         run without a window, audio or input devices\n"
            "  --frames N         run N frames, then quit\n"
            "  --screenshot FILE  write a PNG of the last frame\n"
            "  --data-dir DIR     where the save file and preferences are kept\n"
-           "  --assets DIR       the asset folder\n";
+           "  --assets DIR       the asset folder\n"
+           "  --input-script FILE  play the keyboard and mouse events of FILE into the window,\n"
+           "                     at fixed 1/60 s frames\n";
 }
 
 } // namespace engine

@@ -10,10 +10,11 @@ namespace engine {
 // The command line of the game executable.
 struct AppOptions {
     bool headless = false;
-    int frames = 0;         // 0: run until the player quits (headless: one frame)
-    std::string screenshot; // PNG of the last frame, when set
-    std::string dataDir;    // save file and preferences; empty: DefaultDataPath()
-    std::string assetsDir;  // empty: $MARLOWICK_ASSETS or "assets"
+    int frames = 0;          // 0: run until the player quits (headless: one frame)
+    std::string screenshot;  // PNG of the last frame, when set
+    std::string dataDir;     // save file and preferences; empty: DefaultDataPath()
+    std::string assetsDir;   // empty: $MARLOWICK_ASSETS or "assets"
+    std::string inputScript; // device events to play into the window (InputScript.h)
     bool showHelp = false;
 };
 

@@ -10,6 +10,7 @@ namespace engine {
 
 class World;
 struct AppOptions;
+struct InputScriptEntry;
 
 // The device side of the game: a window with its renderer and input, the audio
 // device, and the advertising and analytics services. Every one has a null form
@@ -21,6 +22,8 @@ public:
     // Reads the device's events into the world's input; false once the player closed the window.
     virtual bool PumpEvents(World&) { return true; }
     virtual void Present(World&) {}
+    // Queues one scripted device event so the next PumpEvents reads it as the device's.
+    virtual void Inject(const InputScriptEntry&) {}
     virtual bool WriteScreenshot(const std::string& path, std::string& error) {
         error = "screenshots need a window: " + path + " not written";
         return false;

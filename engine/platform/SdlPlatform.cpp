@@ -10,6 +10,7 @@
 #include "engine/core/World.h"
 #include "engine/input/InputSystem.h"
 #include "engine/platform/AppOptions.h"
+#include "engine/platform/InputScript.h"
 #include "engine/render/Gl.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/render/Screen.h"
@@ -207,6 +208,57 @@ void SdlPlatform::HandleWindowEvent(const SDL_Event& event, World& world) {
     default:
         break;
     }
+}
+
+namespace {
+
+SDL_Event ScriptedKey(const InputScriptEntry& entry, Uint32 window) {
+    SDL_Event e{};
+    const bool down = entry.kind == InputScriptEntry::Kind::KeyDown;
+    e.type = down ? SDL_KEYDOWN : SDL_KEYUP;
+    e.key.windowID = window;
+    e.key.state = down ? SDL_PRESSED : SDL_RELEASED;
+    e.key.keysym.sym = SDL_GetKeyFromName(entry.key.c_str());
+    e.key.keysym.scancode = SDL_GetScancodeFromKey(e.key.keysym.sym);
+    return e;
+}
+
+SDL_Event ScriptedMouse(const InputScriptEntry& entry, Uint32 window) {
+    using Kind = InputScriptEntry::Kind;
+    SDL_Event e{};
+    const int x = int(entry.position.x), y = int(entry.position.y);
+    if (entry.kind == Kind::MouseMove || entry.kind == Kind::MouseLook) {
+        e.type = SDL_MOUSEMOTION;
+        e.motion.windowID = window;
+        const bool look = entry.kind == Kind::MouseLook;
+        e.motion.x = look ? 0 : x;
+        e.motion.y = look ? 0 : y;
+        e.motion.xrel = look ? x : 0;
+        e.motion.yrel = look ? y : 0;
+        return e;
+    }
+    const bool down = entry.kind == Kind::MouseDown;
+    e.type = down ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
+    e.button.windowID = window;
+    e.button.button = entry.button == 0 ? SDL_BUTTON_LEFT : SDL_BUTTON_RIGHT;
+    e.button.state = down ? SDL_PRESSED : SDL_RELEASED;
+    e.button.clicks = 1;
+    e.button.x = x;
+    e.button.y = y;
+    return e;
+}
+
+} // namespace
+
+// Scripted events join SDL's own queue, so they take the devices' path from there on.
+void SdlPlatform::Inject(const InputScriptEntry& entry) {
+    if (!window_) return;
+    const Uint32 window = SDL_GetWindowID(window_);
+    const bool key = entry.kind == InputScriptEntry::Kind::KeyDown ||
+                     entry.kind == InputScriptEntry::Kind::KeyUp;
+    SDL_Event e = key ? ScriptedKey(entry, window) : ScriptedMouse(entry, window);
+    if (SDL_PushEvent(&e) < 0)
+        Debug::LogWarningFormat("a scripted event was lost: {}", SDL_GetError());
 }
 
 // The game asks for the capture through the input layer; the window hides the pointer and

@@ -62,6 +62,7 @@ public:
     bool Open(const AppOptions& options, World& world) override;
     bool PumpEvents(World& world) override;
     void Present(World& world) override;
+    void Inject(const InputScriptEntry& entry) override;
     bool WriteScreenshot(const std::string& path, std::string& error) override;
     double Now() override;
     void Close() override;

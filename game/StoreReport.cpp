@@ -1,0 +1,53 @@
+#include "game/StoreReport.h"
+
+#include <fmt/format.h>
+
+#include "engine/core/World.h"
+#include "game/Furnitures/ShelvingUnit.h"
+#include "game/PlayerController.h"
+#include "game/ProductContainer/Box.h"
+#include "game/ProductContainer/Shelf.h"
+
+namespace Veltrane::Marlowick {
+
+namespace {
+
+constexpr const char* StateNames[] = {"Free",    "Holding", "Moving",
+                                      "Working", "Busy",    "DecoHolding"};
+
+std::string DescribePlayer(const PlayerController& player) {
+    const engine::Vector3 at = player.transform().position();
+    const engine::Object* focus = player.lastInteractable.ObjectOf();
+    return fmt::format("player={} at={:.2f},{:.2f},{:.2f} yaw={:.1f} pitch={:.1f} focus={}",
+                       StateNames[int(player.CurrentState())], at.x, at.y, at.z,
+                       player.transform().eulerAngles().y, player.RotationX(),
+                       focus ? focus->GetName() : std::string("-"));
+}
+
+std::string DescribeBoxes() {
+    const std::vector<Box*> boxes = engine::FindObjectsOfType<Box>();
+    std::string out = fmt::format(" boxes={}", boxes.size());
+    for (const Box* box : boxes)
+        out += fmt::format(" {}:{}/{}:{}", box->gameObject().GetName(), box->Quantity(),
+                           box->Capacity(), box->IsOpen() ? "open" : "closed");
+    return out;
+}
+
+std::string DescribeShelves() {
+    std::string out = " stocked=";
+    for (const ShelvingUnit* unit : engine::FindObjectsOfType<ShelvingUnit>())
+        for (std::size_t i = 0; i < unit->Shelves().size(); ++i)
+            if (const Shelf* shelf = unit->Shelves()[i].Get(); shelf && shelf->Quantity() > 0)
+                out += fmt::format("{}/{}:{} ", unit->gameObject().GetName(), i, shelf->Quantity());
+    return out;
+}
+
+} // namespace
+
+std::string DescribeStore() {
+    const PlayerController* player = engine::FindObjectOfType<PlayerController>();
+    std::string out = player ? DescribePlayer(*player) : std::string("player=none");
+    return out + DescribeBoxes() + DescribeShelves();
+}
+
+} // namespace Veltrane::Marlowick
