@@ -31,6 +31,9 @@ constexpr const char* InteractButton = "Interact";
 
 // Below this walking speed the player counts as standing (no bob, no steps).
 constexpr float WalkingThreshold = 0.1f;
+// How close to the eye a carried object may be drawn, and in which steps.
+constexpr float MinimumHoldDistance = 0.35f;
+constexpr float ClearanceStep = 0.05f;
 
 engine::LayerMask Mask(engine::LayerMask (GameConfig::*layer)() const) {
     const GameConfig* config = GameConfig::Instance();
@@ -61,8 +64,10 @@ engine::Routine PlayerController::Start() {
 void PlayerController::Update() {
     HandlePointerCapture();
     HandleMovement();
+    ReleaseClearance();
     HandleSway();
     HandleBobbing();
+    KeepCarriedClear();
     HandleFootsteps();
     switch (currentState_) {
     case State::Free:
@@ -144,6 +149,42 @@ void PlayerController::HandleBobbing() {
                    std::cos(2 * bobTimer) * bobVerticalAmplitude, 0};
     }
     MoveHoldPointToward(target, bobSmoothing);
+}
+
+// What is carried is drawn back towards the eye, never through a wall or a shelf the player
+// stands at; sway and bobbing work on the hold point without that pull.
+void PlayerController::ReleaseClearance() {
+    if (engine::Transform* hold = holdPoint.Get(); hold && clearance_ > 0)
+        hold->SetLocalPosition(hold->localPosition() + engine::Vector3(0, 0, clearance_));
+}
+
+void PlayerController::KeepCarriedClear() {
+    engine::Transform* hold = holdPoint.Get();
+    const engine::Transform* carried =
+        hold && hold->childCount() > 0 ? &hold->GetChild(0) : nullptr;
+    const engine::BoxCollider* shape =
+        carried ? carried->gameObject().GetComponent<engine::BoxCollider>() : nullptr;
+    const float reach = hold ? std::max(0.0f, hold->localPosition().z - MinimumHoldDistance) : 0;
+    clearance_ = 0;
+    if (!shape || !hold->parent()) return;
+    const int mask =
+        ~(Mask(&GameConfig::PlayerLayer).value | Mask(&GameConfig::HeldObjectLayer).value);
+    const engine::Vector3 halfExtents = shape->size * 0.5f;
+    for (float pull = 0; pull <= reach; pull = std::min(reach, pull + ClearanceStep)) {
+        const engine::Vector3 origin =
+            hold->parent()->TransformPoint(hold->localPosition() - engine::Vector3(0, 0, pull));
+        const engine::Vector3 centre = origin + carried->rotation() * shape->center;
+        const auto overlaps =
+            engine::Physics::OverlapBox(centre, halfExtents, carried->rotation(), mask,
+                                        engine::QueryTriggerInteraction::Ignore);
+        const bool clear =
+            std::all_of(overlaps.begin(), overlaps.end(), [carried](const engine::Collider* c) {
+                return c->transform().IsChildOf(*carried);
+            });
+        clearance_ = pull;
+        if (clear || pull >= reach) break;
+    }
+    hold->SetLocalPosition(hold->localPosition() - engine::Vector3(0, 0, clearance_));
 }
 
 void PlayerController::HandleFootsteps() {

@@ -98,6 +98,8 @@ private:
     void HandleSway();
     void HandleBobbing();
     void HandleFootsteps();
+    void ReleaseClearance();
+    void KeepCarriedClear();
     void PlayFootstepSound();
     void MoveHoldPointToward(const engine::Vector3& target, float rate);
 
@@ -125,6 +127,7 @@ private:
     float bobTimer = 0;
     float interactHoldDuration = 0;
     float distanceTraveled = 0;
+    float clearance_ = 0; // how far the hold point is drawn back this frame
 };
 
 } // namespace Veltrane::Marlowick

@@ -1,6 +1,7 @@
 // Picking up, carrying and throwing a loose object, and the surface that only stops the ray.
 #include <gtest/gtest.h>
 
+#include "engine/core/World.h"
 #include "engine/physics/Rigidbody.h"
 #include "game/InteractionBlocker.h"
 #include "game/Scripts/MyObjInteraction.h"
@@ -89,6 +90,22 @@ TEST(LooseObject, AThrowIntoAWallIsRefusedAndTheObjectStaysInHand) {
     EXPECT_EQ(scene.player.CurrentState(), State::Holding);
     EXPECT_EQ(scene.crate.transform().parent(), scene.player.HoldPoint());
     EXPECT_TRUE(scene.crate._rb->isKinematic);
+}
+
+TEST(LooseObject, ACarriedObjectIsDrawnBackRatherThanIntoAWall) {
+    CrateScene scene;
+    scene.harness.Step();
+    scene.PickUp();
+    const float restZ = scene.crate.transform().position().z; // 0.75 ahead of the eye
+    engine::GameObject* wall = scene.AddBlock("Wall", {0, 1.5f, 0.95f}, {3, 3, 0.2f}, 0);
+    // Its face is at z = 0.85, in front of the crate's, at 0.9.
+    scene.harness.Step();
+    const float front = scene.crate.transform().position().z + 0.15f;
+    EXPECT_LE(front, 0.85f + 1e-3f) << "the crate stays out of the wall";
+    EXPECT_GT(front, 0.85f - 0.06f) << "by no more than one step";
+    engine::Destroy(wall);
+    scene.harness.Step(2);
+    EXPECT_NEAR(scene.crate.transform().position().z, restZ, 1e-3f) << "back once it is clear";
 }
 
 TEST(LooseObject, ThrowingDuringThePickUpSlideLeavesItWhereItIs) {
