@@ -75,6 +75,7 @@ void PlayerController::Update() {
         DetectProduct();
         break;
     case State::Holding:
+        if (DropIfHandsEmpty()) break;
         CheckTrashCan();
         break;
     case State::Working:
@@ -358,6 +359,16 @@ void PlayerController::LeavePriceCustomizer() {
 }
 
 // ---- carrying and working ------------------------------------------------------------------
+
+// What the player carried can be destroyed in its hands (the cleaner takes empty boxes); the
+// player must not stay Holding nothing, with buttons for it.
+bool PlayerController::DropIfHandsEmpty() {
+    const engine::Transform* hold = holdPoint.Get();
+    if (!hold || hold->childCount() > 0) return false;
+    currentState_ = State::Free;
+    if (UIManager* ui = Hud()) ui->HideHeldObjectButtons();
+    return true;
+}
 
 void PlayerController::CheckTrashCan() {
     AimHit hit;

@@ -113,6 +113,7 @@ private:
     void AimPriceAt(Shelf& shelf);
     void LeaveShelf();
     void EditPrice(const engine::Handle<Shelf>& shelf);
+    bool DropIfHandsEmpty();
     void CheckTrashCan();
     void Work();
 

@@ -108,6 +108,16 @@ TEST(LooseObject, ACarriedObjectIsDrawnBackRatherThanIntoAWall) {
     EXPECT_NEAR(scene.crate.transform().position().z, restZ, 1e-3f) << "back once it is clear";
 }
 
+TEST(LooseObject, AnObjectDestroyedInTheHandsLeavesThePlayerFree) {
+    CrateScene scene;
+    scene.harness.Step();
+    scene.PickUp();
+    engine::Destroy(&scene.crate.gameObject());
+    scene.harness.Step(2);
+    EXPECT_EQ(scene.player.CurrentState(), State::Free);
+    EXPECT_FALSE(scene.player.lastInteractable);
+}
+
 TEST(LooseObject, ThrowingDuringThePickUpSlideLeavesItWhereItIs) {
     CrateScene scene;
     scene.harness.Step();

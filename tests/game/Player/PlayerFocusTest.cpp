@@ -72,6 +72,7 @@ TEST(PlayerFocus, AnObjectDestroyedWhileFocusedIsForgottenWithoutACall) {
 TEST(PlayerFocus, ATrashCanDestroyedWhileHighlightedIsForgotten) {
     FocusScene scene;
     Recorder& can = scene.AddRecorder("Can", {0, 1.7f, -2}, "Trash");
+    engine::GameObject::Create("Carried")->transform().SetParent(scene.player.HoldPoint(), false);
     scene.player.SetCurrentState(PlayerController::State::Holding);
     scene.Face(180);
     scene.harness.Step();
