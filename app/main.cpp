@@ -6,6 +6,9 @@
 #include <string>
 #include <vector>
 
+#include "engine/ads/HouseAds.h"
+#include "engine/ads/LocalConsent.h"
+#include "engine/analytics/JsonLinesAnalytics.h"
 #include "engine/assets/AssetDatabase.h"
 #include "engine/assets/SceneManager.h"
 #include "engine/audio/AudioDevice.h"
@@ -25,6 +28,7 @@
 #include "engine/render/RenderSettings.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/render/TextLabel3D.h"
+#include "game/Ads/AdServices.h"
 #include "game/GameTypes.h"
 #include "game/StoreReport.h"
 
@@ -113,6 +117,10 @@ int main(int argc, char** argv) {
         backends.platform = std::make_unique<engine::SdlPlatform>();
         backends.audio = engine::OpenAudioDevice();
     }
+    // The game ships with its own house ads and on-device analytics, no outside service.
+    backends.ads = std::make_unique<engine::HouseAds>();
+    backends.consent = std::make_unique<engine::LocalConsent>();
+    backends.analytics = std::make_unique<engine::JsonLinesAnalytics>();
     const std::filesystem::path assets = options.assetsDir.empty()
                                              ? engine::AssetDatabase::DefaultRoot()
                                              : std::filesystem::path(options.assetsDir);
@@ -121,6 +129,7 @@ int main(int argc, char** argv) {
     app.SetReporter(Veltrane::Marlowick::DescribeStore);
     return app.Run([&](engine::World&) {
         engine::Debug::Log("Marlowick started");
+        Veltrane::Marlowick::CreateAdServices();
         if (const auto scene = FirstScene(assets))
             SceneManager::LoadScene(*scene);
         else

@@ -1,7 +1,14 @@
 #include "game/GameTypes.h"
 
 #include "engine/assets/DataAsset.h"
+#include "engine/core/BuildInfo.h"
 #include "engine/core/ComponentType.h"
+#include "game/Ads/AdNetwork.h"
+#include "game/Ads/AdSettings.h"
+#include "game/Ads/AdsTest.h"
+#include "game/Ads/AnalyticsLogger.h"
+#include "game/Ads/AnalyticsStarter.h"
+#include "game/Ads/ConsentManager.h"
 #include "game/AudioManager.h"
 #include "game/CheckoutSystem/CheckoutCounter.h"
 #include "game/Customer/Customer.h"
@@ -38,6 +45,20 @@
 #include "game/UI/VirtualKeyboard.h"
 
 namespace Veltrane::Marlowick {
+
+namespace {
+
+void RegisterAdTypes() {
+    engine::AssetTypeRegistry::Register<AdSettings>("AdSettings");
+    engine::ComponentRegistry::Register<AdNetwork>("AdNetwork");
+    engine::ComponentRegistry::Register<AnalyticsLogger>("AnalyticsLogger");
+    engine::ComponentRegistry::Register<AnalyticsStarter>("AnalyticsStarter");
+    engine::ComponentRegistry::Register<ConsentManager>("ConsentManager");
+    // The ad test panel exists for the developer only.
+    if constexpr (engine::IsDebugBuild) engine::ComponentRegistry::Register<AdsTest>("AdsTest");
+}
+
+} // namespace
 
 void RegisterGameTypes() {
     using engine::AssetTypeRegistry;
@@ -78,6 +99,7 @@ void RegisterGameTypes() {
     ComponentRegistry::Register<PlayerController>("PlayerController");
     ComponentRegistry::Register<InteractionBlocker>("InteractionBlocker");
     ComponentRegistry::Register<MyObjInteraction>("MyObjInteraction");
+    RegisterAdTypes();
 }
 
 } // namespace Veltrane::Marlowick

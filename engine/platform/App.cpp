@@ -3,11 +3,14 @@
 #include <algorithm>
 #include <filesystem>
 
+#include "engine/ads/AdsSystem.h"
+#include "engine/analytics/AnalyticsSystem.h"
 #include "engine/assets/AssetDatabase.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/Application.h"
 #include "engine/core/Debug.h"
 #include "engine/core/World.h"
+#include "engine/memory/MemorySystem.h"
 #include "engine/platform/InputScript.h"
 #include "engine/prefs/PlayerPrefs.h"
 #include "engine/prefs/PreferencesStore.h"
@@ -19,6 +22,13 @@ App::App(AppOptions options, Backends backends)
 
 float App::NextFrameTime(double& last) {
     const double now = backends_.platform->Now();
+    // A counted run (a capture, a test) is the same however slow the machine: each frame is
+    // one frame of the target rate, so timed events (the fader, the first ad) land on the
+    // same frame every time.
+    if (options_.frames > 0) {
+        last = now;
+        return CountedFrameTime;
+    }
     // A stall (a breakpoint, a dragged window) must not turn into one huge step.
     const double dt = std::clamp(now - last, 0.0, 0.25);
     last = now;
@@ -53,6 +63,10 @@ int App::Run(const std::function<void(World&)>& boot) {
     World world;
     ScopedWorld scope(world);
     AudioSystem::Of(world).SetDevice(std::move(backends_.audio));
+    AdsSystem::Of(world).SetAds(std::move(backends_.ads));
+    AdsSystem::Of(world).SetConsent(std::move(backends_.consent));
+    AnalyticsSystem::Of(world).SetService(std::move(backends_.analytics));
+    MemorySystem::Of(world).SetBridge(std::move(backends_.memory));
 
     const std::string dataDir = options_.dataDir.empty() ? DefaultDataPath() : options_.dataDir;
     std::error_code ec;

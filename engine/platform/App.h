@@ -27,6 +27,9 @@ public:
     // What a scripted run's `report` lines print: the game describes its own state.
     void SetReporter(std::function<std::string()> reporter) { reporter_ = std::move(reporter); }
 
+    // The frame time of a run with --frames N, whatever the clock says.
+    static constexpr float CountedFrameTime = 1.0f / 60.0f;
+
 private:
     float NextFrameTime(double& last);
     void RunFrames(World& world, const InputScript* script);

@@ -48,7 +48,7 @@ std::string AppUsage(const std::string& program) {
            " [--headless] [--frames N] [--screenshot FILE] [--data-dir DIR] [--assets DIR]\n"
            "       [--input-script FILE]\n"
            "  --headless         run without a window, audio or input devices\n"
-           "  --frames N         run N frames, then quit\n"
+           "  --frames N         run N frames of 1/60 s each, then quit\n"
            "  --screenshot FILE  write a PNG of the last frame\n"
            "  --data-dir DIR     where the save file and preferences are kept\n"
            "  --assets DIR       the asset folder\n"

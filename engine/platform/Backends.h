@@ -4,7 +4,11 @@
 #include <memory>
 #include <string>
 
+#include "engine/ads/AdsService.h"
+#include "engine/ads/ConsentService.h"
+#include "engine/analytics/AnalyticsService.h"
 #include "engine/audio/NullAudioDevice.h"
+#include "engine/memory/MemoryBridge.h"
 
 namespace engine {
 
@@ -47,25 +51,16 @@ private:
     double now_ = 0;
 };
 
-class AdsBackend {
-public:
-    virtual ~AdsBackend() = default;
-};
-class NullAds final : public AdsBackend {};
-
-class AnalyticsBackend {
-public:
-    virtual ~AnalyticsBackend() = default;
-};
-class NullAnalytics final : public AnalyticsBackend {};
-
 struct Backends {
     std::unique_ptr<PlatformBackend> platform = std::make_unique<HeadlessPlatform>();
     // The world's AudioSystem plays through it once the app hands it over with
     // AudioSystem::Of(world).SetDevice(std::move(audio)); OpenAudioDevice() gives a window's.
     std::unique_ptr<AudioDevice> audio = std::make_unique<NullAudioDevice>();
-    std::unique_ptr<AdsBackend> ads = std::make_unique<NullAds>();
-    std::unique_ptr<AnalyticsBackend> analytics = std::make_unique<NullAnalytics>();
+    // The world's AdsSystem, AnalyticsSystem and MemorySystem get these when the app runs.
+    std::unique_ptr<AdsService> ads = std::make_unique<NullAds>();
+    std::unique_ptr<ConsentService> consent; // null: no consent module
+    std::unique_ptr<AnalyticsService> analytics = std::make_unique<NullAnalytics>();
+    std::unique_ptr<MemoryBridge> memory; // null: the /proc figures
 };
 
 } // namespace engine

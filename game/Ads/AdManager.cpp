@@ -1,20 +1,81 @@
 #include "game/Ads/AdManager.h"
 
-// Every request below takes the path of a missing ad network: the reward is never kept,
-// so a declined rewarded ad can never pay out later.
+#include "game/Ads/AdNetwork.h"
+#include "game/Ads/AnalyticsLogger.h"
+#include "game/Ads/MemoryChecker.h"
 
-void AdManager::ShowInterstitial() {}
+namespace Veltrane::Marlowick {
 
-void AdManager::ShowRewarded(RewardFunction /*reward*/) {}
+namespace {
 
-void AdManager::ShowRewarded(engine::ActionEvent<>& /*reward*/) {}
+// The ad component when a guarded request may go ahead; memory is read only when it exists.
+AdNetwork* Allowed() {
+    AdNetwork* network = AdNetwork::Singleton();
+    return network && !MemoryChecker::NotEnoughMemory() ? network : nullptr;
+}
 
-void AdManager::ShowBanner(BannerPosition /*bannerPosition*/) {}
+template <class Impression>
+void LogImpression(Impression impression) {
+    if (AnalyticsLogger* logger = AnalyticsLogger::Instance()) (logger->*impression)();
+}
 
-void AdManager::ShowAdaptiveBanner(AdaptiveBannerPosition /*adaptiveBannerPosition*/) {}
+} // namespace
 
-void AdManager::ShowMREC(MRECPosition /*mRECPosition*/) {}
+bool AdManager::IsAdNetworkAvailable() {
+    return AdNetwork::Singleton() != nullptr;
+}
 
-void AdManager::HideBanner() {}
+void AdManager::ShowInterstitial() {
+    AdNetwork* network = Allowed();
+    if (!network) return;
+    network->ShowNetworkInterstitialAd();
+    LogImpression(&AnalyticsLogger::InterstialAdImpression);
+}
 
-void AdManager::HideMREC() {}
+void AdManager::ShowRewarded(RewardFunction reward) {
+    AdNetwork* network = AdNetwork::Singleton();
+    if (!network) return;
+    network->SetReward(std::move(reward));
+    if (!Allowed()) return;
+    network->ShowNetworkRewardedAd();
+    LogImpression(&AnalyticsLogger::RewardedAdImpression);
+}
+
+void AdManager::ShowRewarded(std::shared_ptr<engine::ActionEvent<>> reward) {
+    AdNetwork* network = AdNetwork::Singleton();
+    if (!network) return;
+    network->SetReward(std::move(reward));
+    if (!Allowed()) return;
+    network->ShowNetworkRewardedAd();
+    LogImpression(&AnalyticsLogger::RewardedAdImpression);
+}
+
+void AdManager::ShowBanner(BannerPosition bannerPosition) {
+    AdNetwork* network = Allowed();
+    if (!network) return;
+    network->ShowNetworkBanner(bannerPosition);
+    LogImpression(&AnalyticsLogger::BannerAdImpression);
+}
+
+void AdManager::ShowAdaptiveBanner(AdaptiveBannerPosition adaptiveBannerPosition) {
+    AdNetwork* network = Allowed();
+    if (!network) return;
+    network->ShowNetworkAdaptiveBanner(adaptiveBannerPosition);
+    LogImpression(&AnalyticsLogger::BannerAdImpression);
+}
+
+// The medium rectangle is not guarded, and its impression is logged even without a network.
+void AdManager::ShowMREC(MRECPosition mRECPosition) {
+    if (AdNetwork* network = AdNetwork::Singleton()) network->ShowNetworkMREC(mRECPosition);
+    LogImpression(&AnalyticsLogger::MRECAdImpression);
+}
+
+void AdManager::HideBanner() {
+    if (AdNetwork* network = AdNetwork::Singleton()) network->HideNetworkBanner();
+}
+
+void AdManager::HideMREC() {
+    if (AdNetwork* network = AdNetwork::Singleton()) network->HideNetworkMREC();
+}
+
+} // namespace Veltrane::Marlowick

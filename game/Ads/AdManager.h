@@ -3,12 +3,16 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 
 #include "engine/core/ActionEvent.h"
 
-// The one door through which the game asks for ads. The game ships without an ad network
-// for now, so every request is declined the way a missing network declines it: nothing is
-// shown, and a rewarded ad never calls its reward.
+namespace Veltrane::Marlowick {
+
+// The one door through which the game asks for ads. Each request goes to the persistent ad
+// component (AdNetwork) and is logged as an impression event; interstitials, rewarded ads and
+// banners are refused while memory is critically low (MemoryChecker). Without an ad component
+// every request does nothing, and a refused rewarded ad never calls its reward.
 class AdManager final {
 public:
     AdManager() = delete;
@@ -33,15 +37,18 @@ public:
 
     using RewardFunction = std::function<void()>;
 
-    // Whether a request can reach an ad network at all; false in this build.
-    static bool IsAdNetworkAvailable() { return false; }
+    // Whether a request can reach an ad network at all: the ad component exists.
+    static bool IsAdNetworkAvailable();
 
     static void ShowInterstitial();
     static void ShowRewarded(RewardFunction reward);
-    static void ShowRewarded(engine::ActionEvent<>& reward);
+    // The event itself becomes the reward, so it is shared: it must outlive the request.
+    static void ShowRewarded(std::shared_ptr<engine::ActionEvent<>> reward);
     static void ShowBanner(BannerPosition bannerPosition);
     static void ShowAdaptiveBanner(AdaptiveBannerPosition adaptiveBannerPosition);
     static void ShowMREC(MRECPosition mRECPosition);
     static void HideBanner();
     static void HideMREC();
 };
+
+} // namespace Veltrane::Marlowick
