@@ -18,8 +18,9 @@ FurnitureData::FurnitureData(const Furniture& furniture)
       WasMoving(furniture.IsMoving()) {
     if (const auto* unit = dynamic_cast<const ShelvingUnit*>(&furniture)) {
         SavedShelves.emplace();
+        // One entry per shelf, a missing one recorded empty: loading puts stock back by index.
         for (const auto& shelf : unit->Shelves())
-            if (shelf) SavedShelves->Add(ShelfData(*shelf));
+            SavedShelves->Add(shelf ? ShelfData(*shelf) : ShelfData());
     }
 }
 

@@ -175,6 +175,32 @@ TEST_F(DataManagerTest, SaveAndLoadRebuildFurnitureAndBoxes) {
     EXPECT_EQ(boxes[0]->Product(), data.GetProductById(7));
 }
 
+TEST_F(DataManagerTest, AShelfSnapshotKeepsASlotForAMissingShelf) {
+    DataManager& data = StartStore();
+    const Furniture* templ = data.GetFurnitureById(2);
+    engine::GameObject* unit =
+        engine::Instantiate(templ->gameObject(), {3, 0, 4}, engine::Quaternion::identity);
+    auto* shelves = unit->GetComponent<ShelvingUnit>();
+    ASSERT_EQ(shelves->Shelves().size(), 2u);
+    shelves->Shelves()[1]->RestoreProducts(data.GetProductById(7), 3);
+    harness.world.DestroyImmediate(&shelves->Shelves()[0]->gameObject());
+    ASSERT_FALSE(shelves->Shelves()[0]);
+
+    const FurnitureData snapshot(*shelves);
+    ASSERT_TRUE(snapshot.SavedShelves);
+    ASSERT_EQ(snapshot.SavedShelves->Count(), 2u);
+    EXPECT_TRUE((*snapshot.SavedShelves)[0].IsEmpty());
+    EXPECT_EQ((*snapshot.SavedShelves)[1].ProductID, 7);
+    EXPECT_EQ((*snapshot.SavedShelves)[1].Quantity, 3);
+
+    auto* restored =
+        engine::Instantiate(templ->gameObject(), {6, 0, 4}, engine::Quaternion::identity)
+            ->GetComponent<ShelvingUnit>();
+    restored->RestoreProductsOnShelves(*snapshot.SavedShelves);
+    EXPECT_EQ(restored->Shelves()[0]->Quantity(), 0);
+    EXPECT_EQ(restored->Shelves()[1]->Quantity(), 3) << "the stock stays on its own shelf";
+}
+
 TEST_F(DataManagerTest, SavingTwiceWritesTheSameLists) {
     DataManager& data = StartStore();
     engine::Instantiate(data.GetFurnitureById(1)->gameObject(), {1, 0, 1},
