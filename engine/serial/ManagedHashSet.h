@@ -27,7 +27,8 @@ public:
         if (capacity_ == 0)
             capacity_ = NextPrime(0);
         else if (std::int32_t(order_.size()) == capacity_)
-            capacity_ = NextPrime(2 * capacity_);
+            capacity_ = NextPrime(
+                std::int32_t(std::min<std::int64_t>(2 * std::int64_t(capacity_), INT32_MAX)));
         order_.push_back(value);
         lookup_.insert(value);
         ++version_;

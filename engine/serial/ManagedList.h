@@ -1,6 +1,7 @@
 // engine/serial/ManagedList.h
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <stdexcept>
 #include <vector>
@@ -59,11 +60,13 @@ public:
     }
 
 private:
+    // Doubling stops at the largest count an int holds: a capacity read from a file may
+    // already be close to it.
     void Grow(std::int32_t minimum) {
-        std::int32_t next = capacity_ == 0 ? 4 : capacity_ * 2;
+        std::int64_t next = capacity_ == 0 ? 4 : std::int64_t(capacity_) * 2;
         if (next < minimum) next = minimum;
-        capacity_ = next;
-        items_.reserve(std::size_t(next));
+        capacity_ = std::int32_t(std::min<std::int64_t>(next, INT32_MAX));
+        items_.reserve(std::size_t(capacity_));
     }
 
     std::vector<T> items_;

@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
+#include <string_view>
+#include <system_error>
 #include <unordered_map>
 
 #include "engine/assets/Resources.h"
@@ -33,15 +36,51 @@ void ShowToast(const std::string& text, std::optional<engine::Color> color) {
         ui->Message()->Log(text, color, 2.0f);
 }
 
+// True when the object and all its parents are set active. While the scene is being
+// created its objects are not awake yet, so none of them is active in the hierarchy.
+bool IsSetActive(const engine::GameObject& object) {
+    for (const engine::Transform* t = &object.transform(); t; t = t->parent())
+        if (!t->gameObject().activeSelf()) return false;
+    return true;
+}
+
+// The furniture laid out in the scene, awake or about to be.
+std::vector<engine::Handle<engine::GameObject>> SceneFurniture() {
+    std::vector<engine::Handle<engine::GameObject>> pieces;
+    for (Furniture* piece : engine::FindObjectsOfType<Furniture>(true)) {
+        const engine::GameObject& object = piece->gameObject();
+        if (!object.IsDestroyed() && IsSetActive(object)) pieces.emplace_back(&piece->gameObject());
+    }
+    return pieces;
+}
+
+// The player's words for why a save failed; the log keeps the details.
+std::string SaveFailureText(const std::exception& e) {
+    const auto* system = dynamic_cast<const std::system_error*>(&e);
+    const std::error_code code = system ? system->code() : std::error_code();
+    if (code == std::errc::no_space_on_device || code == std::errc::file_too_large)
+        return "The game could not be saved: the disk is full.";
+    return "The game could not be saved.";
+}
+
 } // namespace
 
 // ---- creation and loading ------------------------------------------------------------------
 
 void DataManager::Awake() {
     instance_ = this;
-    LoadDatabases();
-    LoadGameData();
-    isLoaded_ = true;
+    try {
+        LoadDatabases();
+        LoadGameData();
+        isLoaded_ = true;
+    } catch (const std::exception& e) {
+        // Without catalogues there is no game to run, and none to save: the player's file
+        // must outlive whatever broke here.
+        engine::Debug::LogErrorFormat("the game data cannot be loaded: {}; the game will not be "
+                                      "saved",
+                                      e.what());
+        ShowToastLater("The game could not be loaded. Your saved game was left as it was.");
+    }
 }
 
 void DataManager::LoadDatabases() {
@@ -57,32 +96,72 @@ void DataManager::LoadGameData() {
     try {
         loaded = SaveSystem::LoadData(SaveFileName);
     } catch (const std::exception& e) {
-        // The store must start whatever the file holds: keep the damaged file for the
-        // player and begin a new game rather than overwrite it at the next save.
-        const auto path = SaveSystem::PathFor(SaveFileName);
-        engine::Debug::LogErrorFormat("the saved game {} cannot be read: {}", path.string(),
-                                      e.what());
-        try {
-            const auto aside = SaveSystem::MoveAside(path);
-            engine::Debug::LogWarningFormat("the unreadable save was kept as {}", aside.string());
-        } catch (const std::exception& moveError) {
-            engine::Debug::LogErrorFormat("the unreadable save could not be moved aside: {}",
-                                          moveError.what());
-        }
+        SetAsideSave("cannot be read", e.what());
         StartNewGame();
-        gameObject().world().dispatcher().Enqueue([] {
-            ShowToast("Your saved game could not be read. A new game was started.", Message::Red);
-        });
         return;
     }
     if (!loaded) {
         StartNewGame();
         return;
     }
-    data_ = std::move(*loaded);
-    RestoreFurniture();
-    RestoreBoxes();
-    PayRefunds();
+    try {
+        RestoreGame(std::move(*loaded));
+    } catch (const std::exception& e) {
+        // A file that reads but cannot be made into a running game (a refund past the
+        // money range, say) is as lost as a damaged one, and must not be saved back.
+        SetAsideSave("cannot be loaded", e.what());
+        StartNewGame();
+    }
+}
+
+void DataManager::SetAsideSave(std::string_view problem, std::string_view reason) {
+    // The store must start whatever the file holds: keep the file for the player and
+    // begin a new game rather than overwrite it at the next save.
+    const auto path = SaveSystem::PathFor(SaveFileName);
+    engine::Debug::LogErrorFormat("the saved game {} {}: {}", path.string(), problem, reason);
+    try {
+        const auto aside = SaveSystem::MoveAside(path);
+        engine::Debug::LogWarningFormat("the unusable save was kept as {}", aside.string());
+    } catch (const std::exception& moveError) {
+        engine::Debug::LogErrorFormat("the unusable save could not be moved aside: {}",
+                                      moveError.what());
+    }
+    ShowToastLater("Your saved game could not be read. A new game was started.");
+}
+
+void DataManager::ShowToastLater(std::string text) {
+    // The display does not exist yet while the scene is being created.
+    gameObject().world().dispatcher().Enqueue(
+        [text = std::move(text)] { ShowToast(text, Message::Red); });
+}
+
+void DataManager::RestoreGame(GameData loaded) {
+    data_ = std::move(loaded);
+    // A file without the furniture list says nothing about the furniture: the scene's
+    // own pieces stay. Absent lists become empty ones, or no later save would hold any.
+    const bool replacesSceneFurniture = data_.SavedFurnitures.has_value();
+    FillAbsentCollections(data_);
+    const std::vector<engine::Handle<engine::GameObject>> scenePieces = SceneFurniture();
+    std::vector<engine::Handle<engine::GameObject>> made;
+    try {
+        RestoreFurniture(made);
+        RestoreBoxes(made);
+        PayRefunds();
+    } catch (...) {
+        for (const auto& object : made)
+            if (object) gameObject().world().DestroyImmediate(object.Get());
+        throw;
+    }
+    if (!replacesSceneFurniture) return;
+    for (const auto& piece : scenePieces)
+        if (piece) gameObject().world().DestroyImmediate(piece.Get());
+}
+
+void DataManager::FillAbsentCollections(GameData& data) {
+    if (!data.SavedFurnitures) data.SavedFurnitures.emplace();
+    if (!data.SavedBoxes) data.SavedBoxes.emplace();
+    if (!data.CustomPrices) data.CustomPrices.emplace();
+    if (!data.LicensedProducts) data.LicensedProducts.emplace();
 }
 
 void DataManager::StartNewGame() {
@@ -95,11 +174,7 @@ void DataManager::StartNewGame() {
     }
 }
 
-void DataManager::RestoreFurniture() {
-    // The saved pieces replace the furniture laid out in the scene.
-    for (Furniture* piece : engine::FindObjectsOfType<Furniture>())
-        engine::Destroy(&piece->gameObject());
-    if (!data_.SavedFurnitures) return;
+void DataManager::RestoreFurniture(std::vector<engine::Handle<engine::GameObject>>& made) {
     for (const FurnitureData& saved : *data_.SavedFurnitures) {
         const Furniture* templ = GetFurnitureById(saved.FurnitureID);
         if (!templ) {
@@ -114,13 +189,13 @@ void DataManager::RestoreFurniture() {
         const engine::Quaternion rotation =
             saved.WasMoving ? engine::Quaternion::identity : saved.Orientation.ToQuaternion();
         engine::GameObject* piece = engine::Instantiate(templ->gameObject(), position, rotation);
+        made.emplace_back(piece);
         auto* unit = piece->GetComponent<ShelvingUnit>();
         if (unit && saved.SavedShelves) unit->RestoreProductsOnShelves(*saved.SavedShelves);
     }
 }
 
-void DataManager::RestoreBoxes() {
-    if (!data_.SavedBoxes) return;
+void DataManager::RestoreBoxes(std::vector<engine::Handle<engine::GameObject>>& made) {
     std::unordered_map<std::string, const Box*> templates;
     for (const Box* box : engine::Resources::LoadAll<Box>("Boxes"))
         templates.emplace(box->gameObject().GetName(), box);
@@ -134,6 +209,7 @@ void DataManager::RestoreBoxes() {
         engine::GameObject* object =
             engine::Instantiate(found->second->gameObject(), saved.Location.ToVector3(),
                                 saved.Orientation.ToQuaternion());
+        made.emplace_back(object);
         object->SetName(found->first);
         Box* box = object->GetComponent<Box>();
         if (saved.ProductID != 0 && saved.Quantity != 0) {
@@ -170,16 +246,23 @@ Furniture* DataManager::GetFurnitureById(std::int32_t id) const {
 }
 
 void DataManager::SaveGameData() {
-    if (data_.SavedFurnitures) data_.SavedFurnitures->Clear();
-    if (data_.SavedBoxes) data_.SavedBoxes->Clear();
-    if (const TimeManager* clock = TimeManager::Instance())
-        data_.TotalMinutes = clock->TotalMinutes();
-    OnSave.Invoke();
+    if (!isLoaded_) {
+        // Whatever this game holds was never loaded; the file keeps the player's game.
+        engine::Debug::LogWarning("the game was not loaded, so it is not saved");
+        return;
+    }
     try {
+        FillAbsentCollections(data_);
+        data_.SavedFurnitures->Clear();
+        data_.SavedBoxes->Clear();
+        if (const TimeManager* clock = TimeManager::Instance())
+            data_.TotalMinutes = clock->TotalMinutes();
+        OnSave.Invoke();
         SaveSystem::SaveData(data_, SaveFileName);
     } catch (const std::exception& e) {
         // The previous save is still whole (the file is replaced only after a full write).
         engine::Debug::LogErrorFormat("the game could not be saved: {}", e.what());
+        ShowToast(SaveFailureText(e), Message::Red);
     }
 }
 
@@ -235,20 +318,30 @@ std::int32_t DataManager::CalculateExperienceForNextLevel() const {
     const GameConfig* config = GameConfig::Instance();
     const float growth = config ? config->GrowthFactor() : 1.1f;
     const std::int32_t base = config ? config->BaseExperience() : 5;
-    // Single precision, as the curve was tuned: a float power times the base.
-    const float power = float(std::pow(double(growth), double(data_.CurrentLevel - 1)));
+    // Single precision, as the curve was tuned: a float power times the base. The level
+    // is widened first, as a saved level may be anything.
+    const float power = float(std::pow(double(growth), double(data_.CurrentLevel) - 1.0));
     const float need = std::ceil(power * float(base));
     // Far levels overflow an int: they then need the most an int holds, never nothing.
     if (!(need < 2147483520.0f)) return INT32_MAX;
-    return std::max<std::int32_t>(1, std::int32_t(need));
+    if (!(need >= 1.0f)) return 1;
+    return std::int32_t(need);
 }
 
 void DataManager::AddExperience(std::int32_t amount) {
-    data_.CurrentExperience += amount;
+    // Widened, so a saved or added amount near the int range cannot overflow; the highest
+    // level takes no more, and the experience kept is clamped to what an int holds.
+    std::int64_t experience = std::int64_t(data_.CurrentExperience) + amount;
+    const auto store = [this](std::int64_t value) {
+        data_.CurrentExperience =
+            std::int32_t(std::clamp<std::int64_t>(value, INT32_MIN, INT32_MAX));
+    };
+    store(experience);
     std::int32_t need = CalculateExperienceForNextLevel();
-    while (data_.CurrentExperience >= need) {
+    while (experience >= need && data_.CurrentLevel < INT32_MAX) {
         data_.CurrentLevel += 1;
-        data_.CurrentExperience -= need;
+        experience -= need;
+        store(experience);
         OnLevelUp.Invoke(data_.CurrentLevel);
         ShowToast("Level Up!", Message::Yellow);
         if (AudioManager* audio = AudioManager::Instance()) audio->PlaySFX(AudioID::LevelUp);

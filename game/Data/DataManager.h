@@ -2,6 +2,8 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/core/Behaviour.h"
@@ -19,7 +21,8 @@ class Product;
 // The store scene's owner of all game data: the catalogues, the running game and its
 // save. Balances change only through the two setters, experience only through
 // AddExperience. Everything is loaded inside Awake, so IsLoaded is true from the
-// first frame on.
+// first frame on: a save that cannot be used is set aside for a new game. Only when the
+// catalogues themselves fail does IsLoaded stay false, and then nothing is ever saved.
 class DataManager final : public engine::Behaviour {
 public:
     static DataManager* Instance() { return instance_.Get(); }
@@ -65,10 +68,14 @@ private:
     void LoadDatabases();
     void LoadGameData();
     void StartNewGame();
-    void RestoreFurniture();
-    void RestoreBoxes();
+    void RestoreGame(GameData loaded);
+    static void FillAbsentCollections(GameData& data);
+    void RestoreFurniture(std::vector<engine::Handle<engine::GameObject>>& made);
+    void RestoreBoxes(std::vector<engine::Handle<engine::GameObject>>& made);
     void PayRefunds();
     void PollDebugButtons();
+    void SetAsideSave(std::string_view problem, std::string_view reason);
+    void ShowToastLater(std::string text);
 
     static inline engine::Handle<DataManager> instance_;
     std::vector<Product*> productDB_;

@@ -2,6 +2,7 @@
 
 #include <cctype>
 #include <cmath>
+#include <cstdint>
 
 #include "engine/core/Debug.h"
 #include "engine/render/MeshRenderer.h"
@@ -117,7 +118,11 @@ std::int32_t Product::GetBoxQuantity() const {
     const Veltrane::Marlowick::Box* b = box.Get();
     if (!b) return -1;
     const FitCounts c = FitOnContainer(b->Size());
-    return c.x * c.y * c.z;
+    // Widened: a huge box of tiny goods holds more than an int counts; it then holds the most.
+    const std::int64_t layer = std::int64_t(c.x) * c.y;
+    if (layer == 0 || c.z == 0) return 0;
+    if (layer > INT32_MAX / c.z) return INT32_MAX;
+    return std::int32_t(layer * c.z);
 }
 
 void Product::Reflect(engine::FieldVisitor& v) {
