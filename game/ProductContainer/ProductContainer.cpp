@@ -1,5 +1,8 @@
 #include "game/ProductContainer/ProductContainer.h"
 
+#include <algorithm>
+
+#include "engine/core/Debug.h"
 #include "engine/core/World.h"
 
 namespace Veltrane::Marlowick {
@@ -20,7 +23,9 @@ void ProductContainer::Initialize(Veltrane::Marlowick::Product* product) {
     if (!product) return;
     const engine::Vector3 size = Size();
     const FitCounts c = product->FitOnContainer(size);
+    if (!SlotCountAllowed(c)) return;
     const float unitHeight = product->Size().y;
+    productPositions.reserve(std::size_t(c.x) * std::size_t(c.y) * std::size_t(c.z));
     // One row along z on the floor, then the rows above it, then the next x column.
     for (int i = 0; i < c.x; ++i)
         for (int j = 0; j < c.y; ++j)
@@ -28,6 +33,16 @@ void ProductContainer::Initialize(Veltrane::Marlowick::Product* product) {
                 productPositions.emplace_back((float(i) + 0.5f) * size.x / float(c.x) - size.x / 2,
                                               float(j) * unitHeight,
                                               (float(k) + 0.5f) * size.z / float(c.z) - size.z / 2);
+}
+
+bool ProductContainer::SlotCountAllowed(const FitCounts& c) const {
+    const std::int64_t slots = std::int64_t(std::max(c.x, 0)) * std::max(c.y, 0) * std::max(c.z, 0);
+    if (slots <= MaxSlots) return true;
+    engine::Debug::LogErrorFormat(
+        "{} would hold {}x{}x{} of {}, more than {} slots: its collider size is wrong; it "
+        "takes none",
+        ContainerName(), c.x, c.y, c.z, product_ ? product_->Name() : "", MaxSlots);
+    return false;
 }
 
 void ProductContainer::RestoreProducts(Veltrane::Marlowick::Product* product, int quantity) {
@@ -42,6 +57,20 @@ void ProductContainer::RestoreProducts(Veltrane::Marlowick::Product* product, in
         model->transform().SetLocalRotation(engine::Quaternion::identity);
         productModels.emplace_back(model);
     }
+}
+
+engine::GameObject* ProductContainer::RemoveLastModel() {
+    if (productModels.empty()) return nullptr;
+    engine::GameObject* model = productModels.back().Get();
+    productModels.pop_back();
+    return model;
+}
+
+std::string ProductContainer::ContainerName() const {
+    const engine::Transform* root = &transform();
+    while (root->parent()) root = root->parent();
+    if (root == &transform()) return gameObject().GetName();
+    return root->gameObject().GetName() + "/" + gameObject().GetName();
 }
 
 } // namespace Veltrane::Marlowick

@@ -1,6 +1,8 @@
 // game/ProductContainer/ProductContainer.h
 #pragma once
 
+#include <cstdint>
+#include <string>
 #include <vector>
 
 #include "engine/core/GameObject.h"
@@ -15,6 +17,10 @@ namespace Veltrane::Marlowick {
 // in, first out). The object's origin is the centre of its floor; slots rise from it.
 class ProductContainer : public InteractionProperties {
 public:
+    // More slots than any container can show: a grid past this comes from a broken template
+    // (a collider kilometres wide, a product of no thickness) and is refused, not allocated.
+    static constexpr std::int64_t MaxSlots = 10000;
+
     Veltrane::Marlowick::Product* Product() const { return product_.Get(); }
     engine::BoxCollider* boxCollider() const;
 
@@ -25,7 +31,8 @@ public:
 
     // Sets the product and lays out the slots; only for an empty container.
     virtual void Initialize(Veltrane::Marlowick::Product* product);
-    // Fills an empty container with `quantity` new models of the product.
+    // Fills an empty container with `quantity` new models of the product, never more than
+    // it has slots for.
     virtual void RestoreProducts(Veltrane::Marlowick::Product* product, int quantity);
 
     const std::vector<engine::Vector3>& ProductPositions() const { return productPositions; }
@@ -35,11 +42,17 @@ public:
 
 protected:
     void SetProduct(Veltrane::Marlowick::Product* product) { product_ = product; }
+    // The model that came in last, removed from the list; null when there is none.
+    engine::GameObject* RemoveLastModel();
+    // "SmallShelf/Shelf1": where a broken template is named in the log.
+    std::string ContainerName() const;
 
     std::vector<engine::Vector3> productPositions;
     std::vector<engine::Handle<engine::GameObject>> productModels;
 
 private:
+    bool SlotCountAllowed(const FitCounts& counts) const;
+
     engine::Handle<Veltrane::Marlowick::Product> product_;
     mutable engine::Handle<engine::BoxCollider> m_boxCollider;
 };
