@@ -29,6 +29,8 @@
 #include "game/Store/PC.h"
 #include "game/Store/StoreManager.h"
 #include "game/TimeSystem/TimeManager.h"
+#include "game/TrashCan.h"
+#include "game/TrashCanLid.h"
 #include "game/UI/BoxInfo.h"
 #include "game/UI/ChatBubble.h"
 #include "game/UI/Checkout/CashRegister.h"
@@ -74,6 +76,8 @@ void RegisterGameTypes() {
     ComponentRegistry::Register<ShelvingUnit>("ShelvingUnit");
     ComponentRegistry::Register<Shelf>("Shelf");
     ComponentRegistry::Register<Box>("Box");
+    ComponentRegistry::Register<TrashCan>("TrashCan");
+    ComponentRegistry::Register<TrashCanLid>("TrashCanLid");
     ComponentRegistry::Register<TimeManager>("TimeManager");
     ComponentRegistry::Register<LightEmitter>("LightEmitter");
     ComponentRegistry::Register<ScreenFader>("ScreenFader");
