@@ -15,6 +15,7 @@
 #include "game/Data/ExtensionMethods/Vector3Extensions.h"
 #include "game/Furnitures/ShelvingUnit.h"
 #include "game/GameConfig.h"
+#include "game/ProductContainer/Box.h"
 #include "game/ProductContainer/Shelf.h"
 #include "game/UI/UIManager.h"
 
@@ -76,6 +77,7 @@ void PlayerController::Update() {
         break;
     case State::Holding:
         if (DropIfHandsEmpty()) break;
+        DetectShelf();
         CheckTrashCan();
         break;
     case State::Working:
@@ -356,6 +358,64 @@ void PlayerController::EditPrice(const engine::Handle<Shelf>& shelf) {
 
 void PlayerController::LeavePriceCustomizer() {
     if (UIManager* ui = Hud(); ui && ui->PriceCustomizer()) ui->PriceCustomizer()->Close();
+}
+
+// ---- stocking ------------------------------------------------------------------------------
+
+// While an open box is carried, the shelf aimed at lights up green or red by whether the
+// box's goods belong there, and place and take are offered for it.
+void PlayerController::DetectShelf() {
+    auto* box = dynamic_cast<Box*>(lastInteractable.Get());
+    AimHit hit;
+    Shelf* shelf = nullptr;
+    if (box && box->IsOpen() && Aim(Mask(&GameConfig::ShelfLayer), hit)) shelf = Find<Shelf>(hit);
+    // A decoration's shelves belong to no unit and are never stocked by hand.
+    if (shelf && !shelf->ShelvingUnit()) shelf = nullptr;
+    if (!shelf) {
+        if (lastShelf) LeaveStockingShelf();
+        return;
+    }
+    if (lastShelf != shelf) AimBoxAt(*box, *shelf);
+    if (ShelvingUnit* unit = shelf->ShelvingUnit(); !unit->IsOpen()) unit->Open(true, true);
+}
+
+void PlayerController::AimBoxAt(Box& box, Shelf& shelf) {
+    if (engine::GameObject* previous = Current_Shielf_Box.Get()) previous->SetActive(false);
+    UIManager* ui = Hud();
+    const engine::Handle<Box> carried(&box);
+    const engine::Handle<Shelf> target(&shelf);
+    if (box.Product() && box.Quantity() > 0) {
+        const bool belongs = box.CheckProduct_Type(shelf);
+        if (engine::Material* highlight = shelf.Box_Material.Get())
+            highlight->SetColor(belongs ? engine::Color(0, 1, 0, 1) : engine::Color(1, 0, 0, 1));
+        if (ui)
+            ui->TogglePlaceButton(true, [carried, target] {
+                if (carried && target) carried->Place(*target);
+            });
+    }
+    if (ui && shelf.Quantity() > 0)
+        ui->ToggleTakeButton(true, [carried, target] {
+            if (!carried || !target || !carried->Take(*target)) return;
+            if (ShelvingUnit* unit = target->ShelvingUnit(); unit && !unit->IsOpen())
+                unit->Open(true, true);
+        });
+    else if (ui)
+        ui->ToggleTakeButton(false);
+    lastShelf = &shelf;
+    Current_Shielf_Box = shelf.BoxOutline;
+    if (engine::GameObject* outline = Current_Shielf_Box.Get()) outline->SetActive(true);
+}
+
+void PlayerController::LeaveStockingShelf() {
+    if (ShelvingUnit* unit = lastShelf->ShelvingUnit(); unit && unit->IsOpen())
+        unit->Close(true, true);
+    if (UIManager* ui = Hud()) {
+        ui->TogglePlaceButton(false);
+        ui->ToggleTakeButton(false);
+    }
+    if (engine::GameObject* outline = Current_Shielf_Box.Get()) outline->SetActive(false);
+    Current_Shielf_Box.Reset();
+    lastShelf.Reset();
 }
 
 // ---- carrying and working ------------------------------------------------------------------

@@ -17,6 +17,7 @@
 
 namespace Veltrane::Marlowick {
 
+class Box;
 class Shelf;
 
 // The first-person player. Each frame it walks the body, turns the view, sways and bobs the
@@ -114,6 +115,9 @@ private:
     void LeaveShelf();
     void EditPrice(const engine::Handle<Shelf>& shelf);
     bool DropIfHandsEmpty();
+    void DetectShelf();
+    void AimBoxAt(Box& box, Shelf& shelf);
+    void LeaveStockingShelf();
     void CheckTrashCan();
     void Work();
 

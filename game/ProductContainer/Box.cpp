@@ -1,7 +1,5 @@
 #include "game/ProductContainer/Box.h"
 
-#include <algorithm>
-
 #include "engine/core/World.h"
 #include "engine/nav/NavMeshModifier.h"
 #include "engine/physics/Physics.h"
@@ -256,10 +254,7 @@ void Box::Throw() {
     if (engine::BoxCollider* collider = boxCollider()) collider->SetEnabled(true);
     if (engine::Rigidbody* body = body_.Get()) {
         body->isKinematic = false;
-        // The impulse of a throw from rest. The body turns dynamic only at the next physics
-        // step, which would drop an AddForce made now, so its velocity is set instead.
-        body->SetVelocity(transform().forward() * (ThrowImpulse / std::max(body->mass, 1e-6f)));
-        body->SetAngularVelocity({});
+        body->AddForce(transform().forward() * ThrowImpulse, engine::ForceMode::Impulse);
     }
     StopCoroutine(collisionCheck_);
     collisionCheck_ = StartCoroutine(StartCollisionCheck());
