@@ -3,6 +3,7 @@
 // says so at once, closing the box or looking away clears everything, and a shelf no unit
 // owns is never a target.
 #include "engine/render/Camera.h"
+#include "engine/text/Format.h"
 #include "tests/game/ProductContainer/StockingScene.h"
 
 namespace stockingtest {
@@ -50,21 +51,22 @@ TEST_F(ShelfTargetingTest, TheAimedShelfOffersPlaceAndThenTake) {
     EXPECT_EQ(player->lastShelf.Get(), &shelf);
     EXPECT_TRUE(Shown(ui->placeButton.Get()));
     EXPECT_FALSE(Shown(ui->takeButton.Get())) << "nothing on the shelf to take";
-    if (shelf.BoxOutline) {
-        EXPECT_TRUE(shelf.BoxOutline->activeSelf());
-        EXPECT_EQ(shelf.Box_Material->color(), engine::Color(0, 1, 0, 1));
-    }
+    ASSERT_NE(shelf.BoxOutline.Get(), nullptr);
+    EXPECT_TRUE(shelf.BoxOutline->activeSelf());
+    EXPECT_EQ(shelf.Box_Material->color(), engine::Color(0, 1, 0, 1));
+    EXPECT_EQ(shelf.infoText->text(), "[-/-] $--.--");
     Click(ui->placeButton.Get());
     EXPECT_EQ(shelf.Quantity(), 1);
     EXPECT_TRUE(Shown(ui->takeButton.Get()));
+    EXPECT_EQ(shelf.infoText->text(),
+              "[1/" + std::to_string(shelf.Capacity()) + "] $" +
+                  engine::FormatF(data->GetCustomProductPrice(ProductById(Pasta)), 2));
 
     PutAway(shelf);
     EXPECT_EQ(player->lastShelf.Get(), nullptr);
     EXPECT_FALSE(Shown(ui->placeButton.Get()));
     EXPECT_FALSE(Shown(ui->takeButton.Get()));
-    if (shelf.BoxOutline) {
-        EXPECT_FALSE(shelf.BoxOutline->activeSelf());
-    }
+    EXPECT_FALSE(shelf.BoxOutline->activeSelf());
 }
 
 TEST_F(ShelfTargetingTest, AShelfOfAnotherSectionSaysSoOnceAndTakesNothing) {
@@ -72,9 +74,7 @@ TEST_F(ShelfTargetingTest, AShelfOfAnotherSectionSaysSoOnceAndTakesNothing) {
     ClearToast();
     PutInView(fridge);
     EXPECT_EQ(Toast(), "Product doesn't belong in this section.");
-    if (fridge.Box_Material) {
-        EXPECT_EQ(fridge.Box_Material->color(), engine::Color(1, 0, 0, 1));
-    }
+    EXPECT_EQ(fridge.Box_Material->color(), engine::Color(1, 0, 0, 1));
     ClearToast();
     Step(5);
     EXPECT_EQ(Toast(), "") << "once per shelf, not every frame";
