@@ -36,11 +36,19 @@ namespace {
 
 using namespace engine;
 
-// The first scene of the build list that has a file: the game starts there. Scenes still
-// to come are skipped, so the app starts in the store until the splash and menu exist.
-std::optional<std::string> FirstScene(const std::filesystem::path& assets) {
-    for (const std::string& name : SceneManager::System().BuildList())
-        if (std::filesystem::exists(assets / "Scenes" / (name + ".json"))) return name;
+// The scene the game opens with: the one named on the command line (a build index or a
+// name), else build index 0, the splash. None when the build list has no scene file yet.
+std::optional<std::string> StartScene(const std::filesystem::path& assets,
+                                      const std::string& requested) {
+    const std::vector<std::string>& list = SceneManager::System().BuildList();
+    if (!requested.empty()) {
+        const bool isIndex = requested.find_first_not_of("0123456789") == std::string::npos;
+        if (!isIndex) return requested;
+        const std::size_t index = std::stoul(requested);
+        return index < list.size() ? list[index] : requested;
+    }
+    if (!list.empty() && std::filesystem::exists(assets / "Scenes" / (list.front() + ".json")))
+        return list.front();
     return std::nullopt;
 }
 
@@ -127,12 +135,18 @@ int main(int argc, char** argv) {
     engine::Material sky;
     engine::App app(options, std::move(backends));
     app.SetReporter(Veltrane::Marlowick::DescribeStore);
-    return app.Run([&](engine::World&) {
+    bool startFailed = false;
+    const int exitCode = app.Run([&](engine::World& world) {
         engine::Debug::Log("Marlowick started");
         Veltrane::Marlowick::CreateAdServices();
-        if (const auto scene = FirstScene(assets))
-            SceneManager::LoadScene(*scene);
-        else
+        const auto scene = StartScene(assets, options.scene);
+        if (!scene) {
             BuildDemoScene(sky);
+        } else if (!SceneManager::LoadScene(*scene)) {
+            engine::Debug::LogErrorFormat("the game cannot start in scene \"{}\"", *scene);
+            startFailed = true;
+            world.application().quitRequested = true;
+        }
     });
+    return startFailed ? 1 : exitCode;
 }

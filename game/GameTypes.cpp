@@ -19,12 +19,15 @@
 #include "game/GameConfig.h"
 #include "game/InteractionBlocker.h"
 #include "game/LightEmitter.h"
+#include "game/MainMenu.h"
 #include "game/PlayerController.h"
 #include "game/ProductContainer/Box.h"
 #include "game/ProductContainer/Shelf.h"
 #include "game/Products/License.h"
 #include "game/Products/Product.h"
 #include "game/Scripts/MyObjInteraction.h"
+#include "game/Scripts/SceneLoader.h"
+#include "game/Scripts/SplashSceneManager.h"
 #include "game/Store/Expansion.h"
 #include "game/Store/PC.h"
 #include "game/Store/StoreManager.h"
@@ -41,6 +44,7 @@
 #include "game/UI/PC/PCMonitor.h"
 #include "game/UI/PriceCustomizer.h"
 #include "game/UI/ScreenFader.h"
+#include "game/UI/SettingsWindow.h"
 #include "game/UI/SkipDialog.h"
 #include "game/UI/SummaryScreen.h"
 #include "game/UI/UIManager.h"
@@ -104,6 +108,10 @@ void RegisterGameTypes() {
     ComponentRegistry::Register<InteractionBlocker>("InteractionBlocker");
     ComponentRegistry::Register<MyObjInteraction>("MyObjInteraction");
     RegisterAdTypes();
+    ComponentRegistry::Register<SceneLoader>("SceneLoader");
+    ComponentRegistry::Register<SplashSceneManager>("SplashSceneManager");
+    ComponentRegistry::Register<MainMenu>("MainMenu");
+    ComponentRegistry::Register<SettingsWindow>("SettingsWindow");
 }
 
 } // namespace Veltrane::Marlowick

@@ -33,6 +33,8 @@ std::optional<std::string> ParseAppOptions(const std::vector<std::string>& args,
             error = value(out.dataDir);
         } else if (arg == "--assets") {
             error = value(out.assetsDir);
+        } else if (arg == "--scene") {
+            error = value(out.scene);
         } else if (arg == "--input-script") {
             error = value(out.inputScript);
         } else {
@@ -46,14 +48,16 @@ std::optional<std::string> ParseAppOptions(const std::vector<std::string>& args,
 std::string AppUsage(const std::string& program) {
     return "usage: " + program +
            " [--headless] [--frames N] [--screenshot FILE] [--data-dir DIR] [--assets DIR]\n"
-           "       [--input-script FILE]\n"
+           "       [--scene N|NAME] [--input-script FILE]\n"
            "  --headless         run without a window, audio or input devices\n"
            "  --frames N         run N frames of 1/60 s each, then quit\n"
            "  --screenshot FILE  write a PNG of the last frame\n"
            "  --data-dir DIR     where the save file and preferences are kept\n"
            "  --assets DIR       the asset folder\n"
+           "  --scene N|NAME     start in this scene (build index or name), not the splash\n"
            "  --input-script FILE  play the keyboard and mouse events of FILE into the window,\n"
-           "                     at fixed 1/60 s frames\n";
+           "                     at fixed 1/60 s frames; a screenshot line writes\n"
+           "                     a PNG of that frame\n";
 }
 
 } // namespace engine

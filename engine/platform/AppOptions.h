@@ -14,6 +14,7 @@ struct AppOptions {
     std::string screenshot;  // PNG of the last frame, when set
     std::string dataDir;     // save file and preferences; empty: DefaultDataPath()
     std::string assetsDir;   // empty: $MARLOWICK_ASSETS or "assets"
+    std::string scene;       // the first scene, by build index or name; empty: build index 0
     std::string inputScript; // device events to play into the window (InputScript.h)
     bool showHelp = false;
 };

@@ -47,6 +47,15 @@ bool ParseLine(const std::string& line, InputScriptEntry& e, std::string& error)
         return true;
     }
     if (command == "mouse") return ParseMouse(in, e, error);
+    if (command == "screenshot") {
+        e.kind = Kind::Screenshot;
+        in >> std::ws;
+        std::getline(in, e.file);
+        while (!e.file.empty() && (e.file.back() == ' ' || e.file.back() == '\r'))
+            e.file.pop_back();
+        if (e.file.empty()) error = "screenshot needs a file";
+        return !e.file.empty();
+    }
     if (command != "key") {
         error = "unknown command \"" + command + "\"";
         return false;

@@ -19,15 +19,26 @@ namespace engine {
 //   <frame> mouse down left|right <x> <y>
 //   <frame> mouse up left|right <x> <y>
 //   <frame> report                       prints the game's report line after that frame
+//   <frame> screenshot <file>            writes a PNG of that frame as the window shows it
 //
 // Frames count from 0, the first frame of the run.
 struct InputScriptEntry {
-    enum class Kind { KeyDown, KeyUp, MouseMove, MouseLook, MouseDown, MouseUp, Report };
+    enum class Kind {
+        KeyDown,
+        KeyUp,
+        MouseMove,
+        MouseLook,
+        MouseDown,
+        MouseUp,
+        Report,
+        Screenshot
+    };
 
     int frame = 0;
     Kind kind = Kind::Report;
     std::string key;
-    int button = 0; // 0 left, 1 right
+    std::string file; // the screenshot's
+    int button = 0;   // 0 left, 1 right
     Vector2 position;
 };
 

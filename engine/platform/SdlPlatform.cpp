@@ -253,6 +253,10 @@ SDL_Event ScriptedMouse(const InputScriptEntry& entry, Uint32 window) {
 // Scripted events join SDL's own queue, so they take the devices' path from there on.
 void SdlPlatform::Inject(const InputScriptEntry& entry) {
     if (!window_) return;
+    if (entry.kind == InputScriptEntry::Kind::Screenshot) {
+        scriptedShots_.push_back(entry.file); // written by this frame's Present
+        return;
+    }
     const Uint32 window = SDL_GetWindowID(window_);
     const bool key = entry.kind == InputScriptEntry::Kind::KeyDown ||
                      entry.kind == InputScriptEntry::Kind::KeyUp;
@@ -314,8 +318,20 @@ void SdlPlatform::Present(World& world) {
     ++presented_;
     if (!screenshotPath_.empty() && (screenshotFrame_ == 0 || presented_ == screenshotFrame_))
         capture_ = GlRenderer::ReadBackBuffer(drawableWidth_, drawableHeight_);
+    WriteScriptedScreenshots();
     SDL_GL_SwapWindow(window_);
     if (settings_.capFrameRate) WaitForFrameRate(world);
+}
+
+void SdlPlatform::WriteScriptedScreenshots() {
+    for (const std::string& path : scriptedShots_) {
+        std::string error;
+        if (GlRenderer::ReadBackBuffer(drawableWidth_, drawableHeight_).SavePng(path, error))
+            Debug::LogFormat("screenshot of frame {} written to {}", presented_ - 1, path);
+        else
+            Debug::LogError(error);
+    }
+    scriptedShots_.clear();
 }
 
 void SdlPlatform::WaitForFrameRate(World& world) {

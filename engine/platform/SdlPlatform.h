@@ -5,6 +5,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "engine/platform/Backends.h"
 #include "engine/platform/InputEvents.h"
@@ -77,6 +78,7 @@ private:
     void UpdateScreenSize(World& world);
     void WaitForFrameRate(World& world);
     void FollowPointerCapture(World& world);
+    void WriteScriptedScreenshots();
 
     Settings settings_;
     SDL_Window* window_ = nullptr;
@@ -91,6 +93,7 @@ private:
     std::string screenshotPath_;
     int screenshotFrame_ = 0; // 0: every frame (the last one presented is written)
     std::optional<Texture> capture_;
+    std::vector<std::string> scriptedShots_; // this frame's, from the input script
     int presented_ = 0;
     int drawableWidth_ = 0, drawableHeight_ = 0;
     std::chrono::steady_clock::time_point start_ = std::chrono::steady_clock::now();

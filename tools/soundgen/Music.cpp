@@ -172,4 +172,39 @@ Samples NightMusic() {
     return Interleave(music, 0.5f);
 }
 
+Samples MenuMusic() {
+    constexpr double Beat = 0.625;
+    constexpr double Bar = 4 * Beat;
+    // Imaj7 - iii7 - IVmaj7 - V, vi7 - ii7 - IVmaj7 - Vsus in F.
+    const Chord chords[8] = {{41, {53, 57, 60, 64}}, {45, {52, 55, 57, 60}}, {46, {53, 57, 58, 62}},
+                             {48, {52, 55, 58, 60}}, {50, {53, 57, 60, 62}}, {43, {53, 55, 58, 62}},
+                             {46, {50, 53, 57, 58}}, {48, {53, 55, 58, 60}}};
+    // A tune on the chimes, two or three notes a bar: (bar, beat, note).
+    struct Tone {
+        int bar;
+        double beat;
+        int note;
+    };
+    const Tone melody[] = {{0, 0, 72}, {0, 2, 76},   {1, 1, 74}, {1, 3, 72}, {2, 0, 77}, {2, 2, 81},
+                           {3, 0, 79}, {3, 2.5, 76}, {4, 0, 74}, {4, 2, 77}, {5, 1, 74}, {5, 3, 70},
+                           {6, 0, 72}, {6, 2, 77},   {7, 0, 76}, {7, 2, 72}};
+    Stereo music(8 * Bar);
+    Noise noise(97);
+    for (int bar = 0; bar < 8; ++bar) {
+        const Chord& c = chords[bar];
+        const double start = bar * Bar;
+        for (const int note : c.pad) AddNote(music, start, Bar + 0.5, note, Pad, 0.08f, 0);
+        AddNote(music, start, 2 * Beat, c.bass, SoftBass, 0.34f, 0);
+        AddNote(music, start + 2 * Beat, 2 * Beat, c.bass + 7, SoftBass, 0.24f, 0);
+        for (int beat = 0; beat < 4; ++beat) {
+            const int note = c.pad[std::size_t((beat * 3) % 4)] + 12;
+            AddNote(music, start + beat * Beat, Beat, note, Pluck, 0.08f, beat % 2 ? 0.3f : -0.3f);
+            AddShaker(music, noise, start + (beat + 0.5) * Beat, 0.02f);
+        }
+    }
+    for (const Tone& t : melody)
+        AddNote(music, t.bar * Bar + t.beat * Beat, 1.8, t.note, Chime, 0.15f, 0.15f);
+    return Interleave(music, 0.5f);
+}
+
 } // namespace soundgen

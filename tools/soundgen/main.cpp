@@ -52,6 +52,7 @@ std::vector<Sound> Sounds() {
         {"car_engine.wav", 1, CarEngine},
         {"music_day.wav", 2, DayMusic},
         {"music_night.wav", 2, NightMusic},
+        {"music_menu.wav", 2, MenuMusic},
     };
 }
 

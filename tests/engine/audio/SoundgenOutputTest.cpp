@@ -60,7 +60,7 @@ const Expected Sounds[] = {
     {"throw.wav", 1, 0.5, false},          {"impact.wav", 1, 0.45, false},
     {"trash.wav", 1, 0.9, false},          {"construction.wav", 1, 1.2, false},
     {"car_engine.wav", 1, 2.0, true},      {"music_day.wav", 2, 24.0, true},
-    {"music_night.wav", 2, 28.0, true},
+    {"music_night.wav", 2, 28.0, true},    {"music_menu.wav", 2, 20.0, true},
 };
 
 class GeneratedSound : public ::testing::TestWithParam<Expected> {};

@@ -27,12 +27,16 @@ TEST(AppOptions, ParsesTheCommandLine) {
         {{"--frames", "12x"}, false, 0, false},
         {{"--bogus"}, false, 0, false},
         {{"--data-dir", ""}, false, 0, false},
+        {{"--scene", "Store", "--input-script", "s.txt"}, true, 0, false},
+        {{"--scene"}, false, 0, false},
     };
     for (const Case& c : cases) {
         AppOptions options;
         const auto error = ParseAppOptions(c.args, options);
         EXPECT_EQ(!error.has_value(), c.ok) << (c.args.empty() ? "" : c.args[0]);
         if (c.ok) {
+            EXPECT_EQ(options.scene, c.args.size() == 4 ? "Store" : "");
+            EXPECT_EQ(options.inputScript, c.args.size() == 4 ? "s.txt" : "");
             EXPECT_EQ(options.frames, c.frames);
             EXPECT_EQ(options.headless, c.headless);
         }

@@ -19,7 +19,8 @@ TEST(InputScript, ReadsEveryCommandAndKeepsFileOrderWithinAFrame) {
                            "4 mouse down right 1 2\n"
                            "5 mouse up left 3 4\n"
                            "5 report\n"
-                           "6 key up E\n",
+                           "6 key up E\n"
+                           "7 screenshot /tmp/a shot.png  # the menu\n",
                            error);
     ASSERT_TRUE(script) << error;
     const auto three = script->At(3);
@@ -39,7 +40,9 @@ TEST(InputScript, ReadsEveryCommandAndKeepsFileOrderWithinAFrame) {
     EXPECT_EQ(five[0].button, 0);
     EXPECT_EQ(five[1].kind, Kind::Report);
     EXPECT_EQ(script->At(6).at(0).kind, Kind::KeyUp);
-    EXPECT_TRUE(script->At(7).empty());
+    EXPECT_EQ(script->At(7).at(0).kind, Kind::Screenshot);
+    EXPECT_EQ(script->At(7).at(0).file, "/tmp/a shot.png");
+    EXPECT_TRUE(script->At(8).empty());
 }
 
 TEST(InputScript, ABadLineIsRefusedWithItsNumber) {
@@ -52,6 +55,7 @@ TEST(InputScript, ABadLineIsRefusedWithItsNumber) {
         "1 mouse down middle 1 1",
         "1 mouse move 1", // one number
         "1 mouse wiggle 1 1",
+        "1 screenshot   ", // no file
     };
     for (const char* line : bad) {
         std::string error;

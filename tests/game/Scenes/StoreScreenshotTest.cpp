@@ -99,8 +99,8 @@ protected:
         }
         const std::filesystem::path shot = folder / (name + ".png");
         const RunResult run = RunCommand(fmt::format(
-            "SDL_AUDIODRIVER=dummy xvfb-run -a -s '-screen 0 {}x{}x24' '{}' --screenshot '{}' "
-            "--frames {} --data-dir '{}' --assets '{}'",
+            "SDL_AUDIODRIVER=dummy xvfb-run -a -s '-screen 0 {}x{}x24' '{}' --scene Store "
+            "--screenshot '{}' --frames {} --data-dir '{}' --assets '{}'",
             Width, Height, MARLOWICK_GAME_BINARY, shot.string(), Frames, dataDir.string(),
             AssetDatabase::DefaultRoot().string()));
         if (run.exitCode != 0 && run.output.find("xvfb-run: error") != std::string::npos &&

@@ -1,0 +1,320 @@
+// The app shell in a real window under a virtual X display, played through SDL's event queue
+// by an input script: the first launch with its privacy notice, the menu and the store's
+// loading screen; a second launch over the same data folder; a settings change that survives
+// a restart. Where to click is read from the shipped scenes' own layout.
+#include <gtest/gtest.h>
+
+#include "support/RunCommand.h"
+
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <sstream>
+#include <string>
+
+#include <fmt/format.h>
+#include <unistd.h>
+
+#include "engine/platform/App.h"
+#include "engine/prefs/PreferencesStore.h"
+#include "engine/render/Texture.h"
+#include "engine/ui/UiSystem.h"
+#include "game/UI/SettingsWindow.h"
+#include "tests/game/Scripts/AppShellFixture.h"
+
+using namespace engine;
+
+namespace {
+
+using testsupport::InCi;
+using testsupport::OnPath;
+using testsupport::RunCommand;
+using testsupport::RunResult;
+
+constexpr int Width = 1280;
+constexpr int Height = 720;
+
+// A widget's screen rectangle (origin bottom-left, as the screenshots' rows run), read from
+// a scene loaded headless at the window's size.
+struct Layout {
+    Rect accept, play, loadingBar, prompt, settingsButton, musicSlider, settingsPanel;
+
+    static Layout Read() {
+        Layout layout;
+        scenetest::StoreSceneFixture app;
+        const auto rectOf = [](const char* name, const char* parent = nullptr) {
+            GameObject* go = shelltest::Named(name);
+            if (parent) go = &shelltest::Named(parent)->transform().Find(name)->gameObject();
+            return go->GetComponent<RectTransform>()->GetWorldRect();
+        };
+        EXPECT_TRUE(SceneManager::LoadScene("Splash"));
+        layout.accept = rectOf("AcceptButton");
+        EXPECT_TRUE(SceneManager::LoadScene("Menu"));
+        layout.play = rectOf("PlayButton");
+        layout.loadingBar = rectOf("LoadingSlider");
+        layout.prompt = rectOf("Prompt");
+        EXPECT_TRUE(SceneManager::LoadScene("Store"));
+        layout.settingsButton = rectOf("SettingsButton");
+        layout.musicSlider = rectOf("Slider", "Music");
+        layout.settingsPanel = rectOf("Panel", "SettingsWindow");
+        return layout;
+    }
+};
+
+// An input script with points in the engine's screen space (origin bottom-left, as the
+// screenshots' rows run); the script takes window pixels from the top-left corner.
+class Script {
+public:
+    Script& Move(int frame, Vector2 at) { return Line(frame, "mouse move " + Point(at)); }
+    // Press in this frame, release in the next.
+    Script& Click(int frame, Vector2 at) {
+        Move(frame, at);
+        Line(frame, "mouse down left " + Point(at));
+        return Line(frame + 1, "mouse up left " + Point(at));
+    }
+    Script& Drag(int frame, Vector2 from, Vector2 to, int steps) {
+        Move(frame, from);
+        Line(frame, "mouse down left " + Point(from));
+        for (int i = 1; i <= steps; ++i) Move(frame + i, from + (to - from) * (float(i) / steps));
+        return Line(frame + steps + 1, "mouse up left " + Point(to));
+    }
+    Script& Shot(int frame, const std::filesystem::path& file) {
+        return Line(frame, "screenshot " + file.string());
+    }
+    std::string str() const { return text_.str(); }
+
+private:
+    static std::string Point(Vector2 at) {
+        return fmt::format("{} {}", int(at.x), Height - int(at.y));
+    }
+    Script& Line(int frame, const std::string& command) {
+        text_ << frame << " " << command << "\n";
+        return *this;
+    }
+    std::ostringstream text_;
+};
+
+Color32 PixelAt(const Texture& image, Vector2 screen) {
+    return image.GetPixel(int(screen.x), int(screen.y));
+}
+
+bool Near(Color32 p, Color32 target, int tolerance = 12) {
+    return std::abs(p.r - target.r) <= tolerance && std::abs(p.g - target.g) <= tolerance &&
+           std::abs(p.b - target.b) <= tolerance;
+}
+
+std::string Show(Color32 p) {
+    return fmt::format("({}, {}, {})", p.r, p.g, p.b);
+}
+
+// The scenes' own colours as the window draws them.
+constexpr Color32 ButtonGreen{40, 131, 83, 255}; // accept, play, the continue prompt
+constexpr Color32 BarFill{77, 217, 115, 255};
+constexpr Color32 BarTrack{56, 64, 71, 255};
+constexpr Color32 LoadingBackground{23, 28, 33, 255};
+constexpr Color32 Handle{255, 255, 255, 255};
+
+class AppShellWindow : public ::testing::Test {
+protected:
+    std::filesystem::path folder =
+        std::filesystem::temp_directory_path() /
+        fmt::format("marlowick-shell-{}-{}", ::getpid(),
+                    ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    std::filesystem::path data = folder / "data";
+
+    void SetUp() override {
+        std::filesystem::remove_all(folder);
+        std::filesystem::create_directories(folder);
+        if (!OnPath("xvfb-run") || !OnPath("Xvfb")) {
+            if (InCi()) GTEST_SKIP() << "xvfb-run or Xvfb is not installed";
+            FAIL() << "xvfb-run and Xvfb are needed (scripts/setup installs them)";
+        }
+        layout = Layout::Read();
+    }
+    void TearDown() override {
+        if (HasFailure())
+            std::printf("the screenshots are kept in %s\n", folder.string().c_str());
+        else
+            std::filesystem::remove_all(folder);
+    }
+
+    std::filesystem::path Shot(const std::string& name) const { return folder / (name + ".png"); }
+
+    // Runs the game in the window for the script's frames; false when no display could start
+    // in CI (the test is then skipped).
+    bool Play(const std::string& script, int frames, const std::string& options = {}) {
+        const std::filesystem::path file = folder / "script.txt";
+        std::ofstream(file) << script;
+        const RunResult run = RunCommand(fmt::format(
+            "SDL_AUDIODRIVER=dummy xvfb-run -a -s '-screen 0 {}x{}x24' '{}' {} --frames {} "
+            "--data-dir '{}' --input-script '{}'",
+            Width, Height, MARLOWICK_GAME_BINARY, options, frames, data.string(), file.string()));
+        if (run.exitCode != 0 && run.output.find("xvfb-run: error") != std::string::npos && InCi())
+            return false;
+        EXPECT_EQ(run.exitCode, 0) << run.output;
+        EXPECT_EQ(run.output.find("error:"), std::string::npos) << run.output;
+        return true;
+    }
+
+    std::shared_ptr<Texture> Load(const std::string& name) const {
+        std::string error;
+        std::shared_ptr<Texture> image = Texture::Load(Shot(name), error);
+        EXPECT_NE(image, nullptr) << error;
+        return image;
+    }
+
+    // The preferences the game left in its data folder.
+    std::unique_ptr<PreferencesStore> Preferences() const {
+        auto prefs = std::make_unique<PreferencesStore>(data / "prefs.json");
+        EXPECT_TRUE(prefs->Load());
+        return prefs;
+    }
+
+    Layout layout;
+};
+
+#ifndef MARLOWICK_GAME_BINARY
+TEST_F(AppShellWindow, NeedsTheGameBinary) {
+    FAIL() << "MARLOWICK_GAME_BINARY is not defined; see tests/game/Scenes/screenshot.cmake";
+}
+#else
+
+TEST_F(AppShellWindow, FirstLaunchAsksOnceThenTheMenuLoadsTheStoreAfterATap) {
+    const Vector2 bar = layout.loadingBar.position();
+    const float barWidth = layout.loadingBar.width;
+    const auto onBar = [&](float fraction) {
+        return bar + Vector2{barWidth * fraction, layout.loadingBar.height / 2};
+    };
+    const Vector2 barLow = onBar(0.15f);
+    // Scripted runs step 1/60 s a frame: the menu is in about 4.2 s after the answer, the
+    // store's continue step as long after play.
+    Script script;
+    script.Shot(30, Shot("notice"))
+        .Click(40, layout.accept.center())
+        .Shot(330, Shot("menu"))
+        .Click(340, layout.play.center())
+        .Shot(343, Shot("bar-start"))
+        .Shot(437, Shot("bar-filling"))
+        .Shot(620, Shot("continue"))
+        .Click(630, {Width * 0.5f, Height * 0.2f})
+        .Shot(722, Shot("store"));
+    if (!Play(script.str(), 723)) GTEST_SKIP() << "no virtual display could be started";
+
+    const auto notice = Load("notice");
+    ASSERT_NE(notice, nullptr);
+    EXPECT_TRUE(Near(PixelAt(*notice, layout.accept.center() + Vector2{0, 25}), ButtonGreen))
+        << "the notice's accept button " << Show(PixelAt(*notice, layout.accept.center()));
+
+    const auto menu = Load("menu");
+    ASSERT_NE(menu, nullptr);
+    EXPECT_TRUE(Near(PixelAt(*menu, layout.play.center() + Vector2{0, 25}), ButtonGreen))
+        << "the play button";
+    EXPECT_FALSE(Near(PixelAt(*menu, layout.accept.center() + Vector2{0, 25}), ButtonGreen))
+        << "no notice over the menu";
+
+    // Two frames after the tap the bar waits its tenth of a second; 1.6 s on it is at half.
+    const auto start = Load("bar-start");
+    const auto filling = Load("bar-filling");
+    ASSERT_NE(start, nullptr);
+    ASSERT_NE(filling, nullptr);
+    EXPECT_TRUE(Near(PixelAt(*start, barLow), BarTrack)) << Show(PixelAt(*start, barLow));
+    EXPECT_TRUE(Near(PixelAt(*filling, onBar(0.45f)), BarFill))
+        << Show(PixelAt(*filling, onBar(0.45f)));
+    EXPECT_TRUE(Near(PixelAt(*filling, onBar(0.55f)), BarTrack))
+        << Show(PixelAt(*filling, onBar(0.55f)));
+
+    const auto continueShot = Load("continue");
+    ASSERT_NE(continueShot, nullptr);
+    EXPECT_TRUE(Near(PixelAt(*continueShot, barLow), LoadingBackground))
+        << "the bar gave way " << Show(PixelAt(*continueShot, barLow));
+    EXPECT_TRUE(Near(PixelAt(*continueShot, layout.prompt.center() + Vector2{0, 30}), ButtonGreen))
+        << "the continue prompt";
+
+    const auto store = Load("store");
+    ASSERT_NE(store, nullptr);
+    EXPECT_TRUE(
+        Near(PixelAt(*store, layout.settingsButton.center() + Vector2{0, 20}), {64, 77, 92, 255}))
+        << "the store's settings button "
+        << Show(PixelAt(*store, layout.settingsButton.center() + Vector2{0, 20}));
+    EXPECT_FALSE(Near(PixelAt(*store, {40, 40}), LoadingBackground)) << "the loading screen left";
+
+    EXPECT_EQ(Preferences()->GetInt("PrivacyPolicySet", 0), 1);
+    EXPECT_TRUE(std::filesystem::exists(data / "GameData.dat")) << "the store ran and saved";
+
+    // The same data folder again: no notice, the menu comes on its own.
+    Script again;
+    again
+        .Move(0, {20, 20}) // off the buttons, so none is tinted as hovered
+        .Shot(30, Shot("relaunch"))
+        .Shot(300, Shot("menu-again"));
+    ASSERT_TRUE(Play(again.str(), 301));
+    const auto relaunch = Load("relaunch");
+    const auto menuAgain = Load("menu-again");
+    ASSERT_NE(relaunch, nullptr);
+    ASSERT_NE(menuAgain, nullptr);
+    EXPECT_TRUE(Near(PixelAt(*relaunch, {40, 40}), LoadingBackground)) << "loading, not asking";
+    EXPECT_FALSE(Near(PixelAt(*relaunch, layout.accept.center() + Vector2{0, 25}), ButtonGreen));
+    EXPECT_TRUE(Near(PixelAt(*menuAgain, layout.play.center() + Vector2{0, 25}), ButtonGreen));
+}
+
+// What the store applies at its start, read inside a headless run of the app over the folder.
+struct StartedMixer {
+    float slider = -1;
+    float decibels = 1000;
+};
+
+StartedMixer MixerAfterRestart(const std::filesystem::path& data) {
+    AppOptions options;
+    options.headless = true;
+    options.frames = 3;
+    options.dataDir = data.string();
+    App app(options, Backends{});
+    StartedMixer seen;
+    app.Run([&](World& world) {
+        EXPECT_TRUE(SceneManager::LoadScene("Store"));
+        world.Step(0.02f); // the scene's starts
+        auto* window = FindObjectOfType<Veltrane::Marlowick::SettingsWindow>(true);
+        seen.slider = window->bgmSlider->value();
+        window->audioMixer->GetFloat("BGM Volume", seen.decibels);
+    });
+    return seen;
+}
+
+TEST_F(AppShellWindow, TheMusicVolumeSetInTheWindowSurvivesARestart) {
+    const Rect track = layout.musicSlider;
+    const Vector2 from = track.position() + Vector2{track.width * 0.8f, track.height / 2};
+    const Vector2 to = track.position() + Vector2{track.width * 0.25f, track.height / 2};
+    const float expected = (float(int(to.x)) - track.x) / track.width; // whole pixels
+    // Early in the store's run: its fader is gone after a second, and its first interstitial
+    // countdown, which covers the screen, starts only after fifteen.
+    Script script;
+    script.Click(70, layout.settingsButton.center())
+        .Drag(74, from, to, 6)
+        .Shot(83, Shot("dragged"))
+        .Click(84, {layout.settingsPanel.x - 60, layout.settingsPanel.y - 40})
+        .Shot(88, Shot("closed"));
+    if (!Play(script.str(), 89, "--scene Store")) GTEST_SKIP() << "no virtual display";
+    EXPECT_NEAR(Preferences()->GetFloat("BGM Volume", -1), expected, 0.01f);
+    const auto closed = Load("closed");
+    ASSERT_NE(closed, nullptr);
+    EXPECT_FALSE(Near(PixelAt(*closed, to), Handle, 4)) << "the window closed";
+
+    Script reopen;
+    reopen.Click(70, layout.settingsButton.center()).Shot(76, Shot("reopened"));
+    ASSERT_TRUE(Play(reopen.str(), 77, "--scene Store"));
+    const auto reopened = Load("reopened");
+    ASSERT_NE(reopened, nullptr);
+    const Vector2 handle = track.position() + Vector2{track.width * expected, track.height / 2};
+    EXPECT_TRUE(Near(PixelAt(*reopened, handle), Handle, 4))
+        << "the handle where it was left " << Show(PixelAt(*reopened, handle));
+    EXPECT_FALSE(Near(PixelAt(*reopened, from), Handle, 4)) << "not at the default 0.8";
+
+    const StartedMixer mixer = MixerAfterRestart(data);
+    EXPECT_NEAR(mixer.slider, expected, 0.01f);
+    EXPECT_NEAR(mixer.decibels, 20 * std::log10(expected), 0.2f);
+}
+
+#endif
+
+} // namespace
