@@ -117,8 +117,7 @@ engine::Routine SceneLoader::FinishPlainLoad() {
     while (!_asyncOp.isDone()) {
         // Once allowed, the scene comes in at the start of the next frame.
         if (WaitsForActivationOnly() && !_asyncOp.allowSceneActivation()) {
-            ShowBar(1.0f);
-            SetText(ReadyText);
+            ShowReady();
             co_await engine::WaitForSecondsRealtime(1.0);
             co_await engine::WaitForEndOfFrame();
             _asyncOp.SetAllowSceneActivation(true);
@@ -136,8 +135,7 @@ engine::Routine SceneLoader::LoadAsynchronouslyWithContinue(std::string name) {
     co_await FillBar();
     while (!_asyncOp.isDone()) {
         if (WaitsForActivationOnly()) {
-            ShowBar(1.0f);
-            SetText(ReadyText);
+            ShowReady();
             co_await engine::WaitForSecondsRealtime(1.0);
             SetActive(LoadingBar, false);
             if (TapToContinue) TapToContinue->gameObject().SetActive(true);
@@ -186,6 +184,11 @@ void SceneLoader::ShowBar(float value) {
         shown = slider->value();
     }
     SetText(PercentText(shown));
+}
+
+void SceneLoader::ShowReady() {
+    if (LoadingSlider) LoadingSlider->SetValue(1.0f);
+    SetText(ReadyText);
 }
 
 void SceneLoader::SetText(const std::string& text) {

@@ -64,6 +64,7 @@ private:
     engine::Routine FinishPlainLoad();
     void ResetBar();
     void ShowBar(float value);
+    void ShowReady();
     void SetText(const std::string& text);
     bool WaitsForActivationOnly() const;
     bool ContinueShown() const;

@@ -315,6 +315,32 @@ TEST_F(AppShellWindow, TheMusicVolumeSetInTheWindowSurvivesARestart) {
     EXPECT_NEAR(mixer.decibels, 20 * std::log10(expected), 0.2f);
 }
 
+// Headless starts by name or build index; a scene that is not there fails the start loudly
+// rather than running an empty world and reporting success.
+TEST(GameStart, TheSceneOptionStartsThereAndAnUnknownSceneFailsTheStart) {
+    struct Case {
+        const char* scene;
+        int exitCode;
+        const char* output;
+    };
+    const Case cases[] = {
+        {"Store", 0, "Marlowick started"},
+        {"2", 0, "Marlowick started"},
+        {"Nowhere", 1, "the game cannot start in scene \"Nowhere\""},
+        {"7", 1, "the game cannot start in scene \"7\""},
+    };
+    const std::filesystem::path data =
+        std::filesystem::temp_directory_path() / fmt::format("marlowick-start-{}", ::getpid());
+    for (const Case& c : cases) {
+        const RunResult run =
+            RunCommand(fmt::format("'{}' --headless --frames 3 --scene '{}' --data-dir '{}'",
+                                   MARLOWICK_GAME_BINARY, c.scene, data.string()));
+        EXPECT_EQ(run.exitCode, c.exitCode) << c.scene << "\n" << run.output;
+        EXPECT_NE(run.output.find(c.output), std::string::npos) << c.scene << "\n" << run.output;
+    }
+    std::filesystem::remove_all(data);
+}
+
 #endif
 
 } // namespace
