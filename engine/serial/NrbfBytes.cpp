@@ -1,6 +1,7 @@
 #include "engine/serial/NrbfBytes.h"
 
 #include <limits>
+#include <memory>
 #include <stdexcept>
 
 #include <fmt/core.h>
@@ -134,10 +135,10 @@ void ByteWriter::Primitive(const PrimitiveValue& value) {
         Char(static_cast<char16_t>(value.bits));
         break;
     case PrimitiveType::Decimal:
-        if (!IsDecimalText(value.text))
+        if (!IsDecimalText(value.AsDecimal()))
             throw std::invalid_argument(
-                fmt::format("nrbf: '{}' is not invariant decimal text", value.text));
-        String(value.text);
+                fmt::format("nrbf: '{}' is not invariant decimal text", value.AsDecimal()));
+        String(value.AsDecimal());
         break;
     default:
         if (FixedSize(value.type) == 0)
@@ -242,8 +243,8 @@ PrimitiveValue ByteReader::Primitive(PrimitiveType type) {
         if (value.bits > 0xFFFF) FailAt(start, "a Char cannot hold a supplementary code point");
         break;
     case PrimitiveType::Decimal:
-        value.text = String();
-        if (!IsDecimalText(value.text)) FailAt(start, "malformed Decimal text");
+        value.text = std::make_shared<const std::string>(String());
+        if (!IsDecimalText(*value.text)) FailAt(start, "malformed Decimal text");
         break;
     default:
         value.bits = Fixed(FixedSize(type));

@@ -1,6 +1,8 @@
 #include "engine/serial/NrbfGraph.h"
 
 #include <bit>
+#include <memory>
+#include <stdexcept>
 #include <utility>
 
 #include <fmt/core.h>
@@ -103,7 +105,7 @@ PrimitiveValue PrimitiveValue::Double(double v) {
 }
 PrimitiveValue PrimitiveValue::Decimal(std::string invariantText) {
     PrimitiveValue v = Make(PrimitiveType::Decimal, 0);
-    v.text = std::move(invariantText);
+    v.text = std::make_shared<const std::string>(std::move(invariantText));
     return v;
 }
 PrimitiveValue PrimitiveValue::TimeSpan(std::int64_t ticks) {
@@ -169,7 +171,8 @@ double PrimitiveValue::AsDouble() const {
 }
 const std::string& PrimitiveValue::AsDecimal() const {
     Expect(PrimitiveType::Decimal);
-    return text;
+    static const std::string none;
+    return text ? *text : none;
 }
 std::int64_t PrimitiveValue::AsTimeSpan() const {
     Expect(PrimitiveType::TimeSpan);
@@ -182,7 +185,7 @@ std::uint64_t PrimitiveValue::AsDateTime() const {
 
 bool PrimitiveValue::operator==(const PrimitiveValue& other) const {
     if (type != other.type) return false;
-    return type == PrimitiveType::Decimal ? text == other.text : bits == other.bits;
+    return type == PrimitiveType::Decimal ? AsDecimal() == other.AsDecimal() : bits == other.bits;
 }
 
 // ---- TypeInfo ----
@@ -252,7 +255,7 @@ Value::Value() = default;
 Value::Value(PrimitiveValue p) : kind(ValueKind::Primitive), primitive(std::move(p)) {}
 Value::Value(ObjectRef r) : kind(ValueKind::Ref), ref(r) {}
 Value::Value(const Value& other)
-    : kind(other.kind), primitive(other.primitive), ref(other.ref),
+    : kind(other.kind), ref(other.ref), primitive(other.primitive),
       inlineObject(other.inlineObject ? std::make_unique<ClassObject>(*other.inlineObject)
                                       : nullptr) {}
 Value::Value(Value&&) noexcept = default;
@@ -368,9 +371,28 @@ const PrimitiveValue& ClassObject::GetPrimitive(std::string_view member) const {
 
 // ---- ArrayObject / Graph ----
 
+std::size_t ArrayObject::Length() const {
+    std::size_t count = 1;
+    for (const std::int32_t length : lengths) count *= static_cast<std::size_t>(length);
+    return count;
+}
+
+const Value& ArrayObject::At(std::size_t slot) const {
+    static const Value null = Value::Null();
+    return slot < elements.size() ? elements[slot] : null;
+}
+
 ArrayObject ArrayObject::Single(TypeInfo elementType, std::vector<Value> elements) {
+    const auto length = static_cast<std::int32_t>(elements.size());
+    return Single(std::move(elementType), std::move(elements), length);
+}
+
+ArrayObject ArrayObject::Single(TypeInfo elementType, std::vector<Value> elements,
+                                std::int32_t length) {
+    if (length < 0 || static_cast<std::size_t>(length) < elements.size())
+        throw std::invalid_argument("an array shorter than its elements");
     ArrayObject array;
-    array.lengths = {static_cast<std::int32_t>(elements.size())};
+    array.lengths = {length};
     array.elementType = std::move(elementType);
     array.elements = std::move(elements);
     return array;

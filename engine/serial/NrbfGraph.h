@@ -75,10 +75,13 @@ bool IsValidPrimitiveType(std::uint8_t wire);
 // for Char, IEEE bit patterns for Single and Double (so NaNs survive), ticks for TimeSpan and the
 // raw 64 bits (ticks | kind << 62) for DateTime. A Decimal travels as its invariant text
 // ("-12.50", scale kept), which is exactly what the stream stores; engine::Decimal parses it.
+//
+// Values are kept small, since a stream holds a great many: the decimal text sits behind a shared
+// pointer (copies share it; it is never changed in place).
 struct PrimitiveValue {
     PrimitiveType type = PrimitiveType::Int32;
     std::uint64_t bits = 0;
-    std::string text;
+    std::shared_ptr<const std::string> text; // Decimal only
 
     static PrimitiveValue Boolean(bool v);
     static PrimitiveValue Byte(std::uint8_t v);
@@ -160,8 +163,8 @@ enum class ValueKind : std::uint8_t {
 // A member or element value. Copies are deep (an inline struct is copied with it).
 struct Value {
     ValueKind kind = ValueKind::Unset;
+    ObjectRef ref; // next to kind, where it packs into the same word
     PrimitiveValue primitive;
-    ObjectRef ref;
     std::unique_ptr<ClassObject> inlineObject;
 
     Value();
@@ -219,8 +222,11 @@ struct ClassObject {
     const PrimitiveValue& GetPrimitive(std::string_view member) const;
 };
 
-// An array of any rank. elements are in row-major order and their count is the product of
-// lengths. Elements of a Primitive element type are Primitive values of that type.
+// An array of any rank, its slots in row-major order; their count is the product of lengths.
+// elements holds the first slots; every slot past them is null. So an array whose tail is one
+// long run of nulls (a list's spare capacity, which may be large in a small file) costs nothing
+// for that run. Elements of a Primitive element type are Primitive values of that type, all
+// stored.
 struct ArrayObject {
     BinaryArrayType arrayType = BinaryArrayType::Single;
     std::vector<std::int32_t> lengths;     // one per dimension
@@ -228,8 +234,16 @@ struct ArrayObject {
     TypeInfo elementType;
     std::vector<Value> elements;
 
-    // The common case: T[] with a lower bound of 0.
+    // The product of lengths.
+    std::size_t Length() const;
+    // The slot's value: a stored element or null.
+    const Value& At(std::size_t slot) const;
+
+    // The common case: T[] with a lower bound of 0, as long as its elements...
     static ArrayObject Single(TypeInfo elementType, std::vector<Value> elements);
+    // ...or longer, the rest null.
+    static ArrayObject Single(TypeInfo elementType, std::vector<Value> elements,
+                              std::int32_t length);
 };
 
 struct StringObject {

@@ -18,6 +18,12 @@ namespace {
 constexpr int kMaxInlineDepth = 64;
 constexpr std::size_t kBaseNullBudget = 65536;
 constexpr std::size_t kNullsPerInputByte = 4;
+// What the graph may take in memory: a save's graph takes at most some 20 times its stream,
+// so this leaves room and still keeps a hostile stream to a small multiple of its size.
+constexpr std::size_t kMemoryPerInputByte = 32;
+constexpr std::size_t kBaseMemory = std::size_t(1) << 20;
+// A hash table entry of the id tables, roughly.
+constexpr std::size_t kIdCost = 64;
 
 std::string RecordName(std::uint8_t type) {
     static constexpr const char* kNames[] = {
@@ -62,10 +68,12 @@ Value WireRef(std::int32_t id) {
 class Reader {
 public:
     explicit Reader(std::span<const std::uint8_t> bytes)
-        : in_(bytes), nullBudget_(bytes.size() * kNullsPerInputByte + kBaseNullBudget) {
+        : in_(bytes), nullBudget_(bytes.size() * kNullsPerInputByte + kBaseNullBudget),
+          memoryBudget_(bytes.size() * kMemoryPerInputByte + kBaseMemory) {
         // Every record takes at least a few bytes, so the input bounds the id count;
         // sizing the tables once saves most of a large file's rehashing.
         const std::size_t expected = std::min<std::size_t>(bytes.size() / 16, 1u << 20);
+        Charge(expected * 2 * sizeof(void*) + expected / 2 * sizeof(Object), 0);
         claimed_.reserve(expected);
         objectIds_.reserve(expected);
         graph_.objects.reserve(expected / 2);
@@ -131,12 +139,29 @@ private:
         in_.FailAt(at, fmt::format("unexpected {} {}", RecordName(type), where));
     }
 
+    // Books memory the graph is about to take; past the budget the stream is refused, whatever
+    // its counts claim.
+    void Charge(std::size_t bytes, std::size_t at) {
+        if (bytes > memoryBudget_)
+            in_.FailAt(at, "the stream needs more memory than an input of its size can");
+        memoryBudget_ -= bytes;
+    }
+
     void ClaimId(std::int32_t id, std::size_t at, bool allowNegative) {
         if (id == 0 || (id < 0 && !allowNegative)) in_.FailAt(at, fmt::format("invalid id {}", id));
+        Charge(kIdCost, at);
         if (!claimed_.insert(id).second) in_.FailAt(at, fmt::format("duplicate id {}", id));
     }
 
+    PrimitiveValue ReadPrimitive(PrimitiveType type) {
+        const std::size_t at = in_.Offset();
+        PrimitiveValue value = in_.Primitive(type);
+        if (value.text) Charge(value.text->size() + kIdCost, at);
+        return value;
+    }
+
     Value AddObject(std::int32_t id, Object object) {
+        Charge(sizeof(Object), in_.Offset());
         graph_.objects.push_back(std::move(object));
         objectIds_.emplace(id, static_cast<std::uint32_t>(graph_.objects.size() - 1));
         return WireRef(id);
@@ -150,6 +175,7 @@ private:
         std::string name = in_.String();
         // System classes have no library record; an empty name could only stand for one.
         if (name.empty()) in_.FailAt(nameAt, "empty library name");
+        Charge(name.size() + kIdCost, nameAt);
         libraries_.emplace(id, std::move(name));
     }
 
@@ -207,10 +233,21 @@ private:
         const std::size_t countAt = in_.Offset();
         const std::int32_t count = in_.I32();
         CheckCount(count, 2, countAt, "member count");
+        Charge(sizeof(ClassInfo) + info->name.size() +
+                   static_cast<std::size_t>(count) * sizeof(MemberInfo),
+               countAt);
         info->members.resize(static_cast<std::size_t>(count));
-        for (MemberInfo& m : info->members) m.name = in_.String();
+        for (MemberInfo& m : info->members) {
+            const std::size_t at = in_.Offset();
+            m.name = in_.String();
+            Charge(m.name.size(), at);
+        }
         for (MemberInfo& m : info->members) m.type.type = ReadBinaryType();
-        for (MemberInfo& m : info->members) ReadTypeInfo(m.type);
+        for (MemberInfo& m : info->members) {
+            const std::size_t at = in_.Offset();
+            ReadTypeInfo(m.type);
+            Charge(m.type.className.size(), at);
+        }
         if (withLibrary) {
             const std::size_t at = in_.Offset();
             info->library = Library(in_.I32(), at);
@@ -241,11 +278,12 @@ private:
 
         const std::size_t valuesAt = in_.Offset();
         CheckCount(static_cast<std::int64_t>(info->members.size()), 1, valuesAt, "member values");
+        Charge(info->members.size() * sizeof(Value) + (id < 0 ? sizeof(ClassObject) : 0), valuesAt);
         ClassObject object(info);
         for (std::size_t i = 0; i < info->members.size(); ++i) {
             const TypeInfo& slot = info->members[i].type;
             if (slot.type == BinaryType::Primitive)
-                object.values[i] = in_.Primitive(slot.primitive);
+                object.values[i] = ReadPrimitive(slot.primitive);
             else
                 ReadSlot(slot, false, 1, depth + 1, object.values[i]);
         }
@@ -257,7 +295,9 @@ private:
         const std::size_t at = in_.Offset();
         const std::int32_t id = in_.I32();
         ClaimId(id, at, false);
-        return AddObject(id, StringObject{in_.String()});
+        std::string text = in_.String();
+        Charge(text.size(), at);
+        return AddObject(id, StringObject{std::move(text)});
     }
 
     Value ReadArray(std::uint8_t type, int depth) {
@@ -289,25 +329,40 @@ private:
             array.lengths = {static_cast<std::int32_t>(count)};
         }
 
-        if (array.elementType.type == BinaryType::Primitive) {
+        if (array.elementType.type == BinaryType::Primitive)
             ReadPrimitiveElements(array, count, lengthAt);
-        } else {
-            array.elements.reserve(static_cast<std::size_t>(
-                std::min<std::int64_t>(count, static_cast<std::int64_t>(in_.Remaining()))));
-            std::int64_t filled = 0;
-            while (filled < count) {
-                Value value;
-                const std::size_t slots =
-                    ReadSlot(array.elementType, true, static_cast<std::size_t>(count - filled),
-                             depth + 1, value);
-                if (slots == 1)
-                    array.elements.push_back(std::move(value));
-                else
-                    array.elements.insert(array.elements.end(), slots, value);
-                filled += static_cast<std::int64_t>(slots);
-            }
-        }
+        else
+            ReadSlotElements(array, static_cast<std::size_t>(count), depth);
         return AddObject(id, std::move(array));
+    }
+
+    // The room for elements grows as they come, each step booked, never from what the array
+    // claims; a null run that ends the array is left as the array's length.
+    void ReadSlotElements(ArrayObject& array, std::size_t count, int depth) {
+        std::size_t room = std::min<std::size_t>(count, 16);
+        Charge(room * sizeof(Value), in_.Offset());
+        array.elements.reserve(room);
+        std::size_t filled = 0;
+        while (filled < count) {
+            const std::size_t at = in_.Offset();
+            Value value;
+            const std::size_t left = count - filled;
+            const std::size_t slots = ReadSlot(array.elementType, true, left, depth + 1, value);
+            filled += slots;
+            if (slots > 1 && slots == left) break;
+            if (array.elements.size() + slots > room) {
+                // Both blocks live while the elements move over.
+                const std::size_t grown = std::max(2 * room, array.elements.size() + slots);
+                Charge(grown * sizeof(Value), at);
+                array.elements.reserve(grown);
+                memoryBudget_ += room * sizeof(Value);
+                room = grown;
+            }
+            if (slots == 1)
+                array.elements.push_back(std::move(value));
+            else
+                array.elements.insert(array.elements.end(), slots, value);
+        }
     }
 
     // BinaryArray after its id: array type, rank, lengths, lower bounds, element type.
@@ -345,10 +400,11 @@ private:
     void ReadPrimitiveElements(ArrayObject& array, std::int64_t count, std::size_t lengthAt) {
         const PrimitiveType type = array.elementType.primitive;
         CheckCount(count, MinimumSize(type), lengthAt, "array length");
+        Charge(static_cast<std::size_t>(count) * sizeof(Value), lengthAt);
         array.elements.reserve(static_cast<std::size_t>(count));
         if (type != PrimitiveType::Char) {
             for (std::int64_t i = 0; i < count; ++i)
-                array.elements.emplace_back(in_.Primitive(type));
+                array.elements.emplace_back(ReadPrimitive(type));
             return;
         }
         // A char array is encoded text: a supplementary character fills two elements.
@@ -399,21 +455,25 @@ private:
             if (count < 1 || static_cast<std::uint64_t>(count) > slotsLeft)
                 in_.FailAt(at, fmt::format("null run of {} in an array with {} slots left", count,
                                            slotsLeft));
-            if (static_cast<std::size_t>(count) > nullBudget_)
-                in_.FailAt(at, "more nulls than an input of this size can hold");
-            nullBudget_ -= static_cast<std::size_t>(count);
+            // A run that ends the array costs nothing: it is kept as the array's length.
+            if (static_cast<std::uint64_t>(count) < slotsLeft) {
+                if (static_cast<std::size_t>(count) > nullBudget_)
+                    in_.FailAt(at, "more nulls than an input of this size can hold");
+                nullBudget_ -= static_cast<std::size_t>(count);
+            }
             out = Value::Null();
             return static_cast<std::size_t>(count);
         }
         case RecordType::MemberReference: {
             const std::int32_t id = in_.I32();
+            Charge(sizeof(Reference), at);
             references_.push_back({id, at});
             out = WireRef(id);
             return 1;
         }
         case RecordType::MemberPrimitiveTyped:
             if (!IsClassSlot(slot.type)) Unexpected(type, at, "in a non-object slot");
-            out = in_.Primitive(ReadPrimitiveType());
+            out = ReadPrimitive(ReadPrimitiveType());
             return 1;
         case RecordType::BinaryObjectString:
             if (IsArraySlot(slot.type)) Unexpected(type, at, "in an array slot");
@@ -477,6 +537,7 @@ private:
     std::unordered_map<std::int32_t, std::shared_ptr<const ClassInfo>> metadata_;
     std::vector<Reference> references_;
     std::size_t nullBudget_;
+    std::size_t memoryBudget_;
 };
 
 } // namespace

@@ -353,10 +353,12 @@ private:
             if (count > static_cast<std::uint64_t>(std::numeric_limits<std::int32_t>::max()))
                 Invalid("array too large");
         }
-        if (count != array.elements.size())
+        const TypeInfo& element = array.elementType;
+        // Only object slots may be left to the null tail; a primitive has no null.
+        const bool complete = count == array.elements.size();
+        if (array.elements.size() > count || (element.type == BinaryType::Primitive && !complete))
             Invalid(fmt::format("array lengths give {} elements but it holds {}", count,
                                 array.elements.size()));
-        const TypeInfo& element = array.elementType;
         CheckType(element, where);
         LibraryId(ElementLibrary(array));
 
@@ -391,6 +393,12 @@ private:
                                 array.arrayType != BinaryArrayType::JaggedOffset;
         for (std::size_t i = 0; i < array.elements.size(); ++i)
             WriteValue(element, array.elements[i], true, delayNulls, {nullptr, i});
+        const Value null = Value::Null();
+        if (delayNulls)
+            pendingNulls_ += static_cast<std::int32_t>(count - array.elements.size());
+        else
+            for (std::size_t i = array.elements.size(); i < count; ++i)
+                WriteValue(element, null, true, false, {nullptr, i});
         FlushNulls();
     }
 

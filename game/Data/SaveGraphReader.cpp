@@ -18,7 +18,7 @@ using save_schema::SlotType;
 namespace {
 
 // Several owners may point at one string; this bounds what that can copy.
-constexpr std::size_t kTextPerSourceByte = 16;
+constexpr std::size_t kTextPerSourceByte = 4;
 constexpr std::size_t kBaseTextBudget = std::size_t(1) << 20;
 
 constexpr SlotType kInt32Element{Kind::Primitive, nrbf::PrimitiveType::Int32, {}};
@@ -154,12 +154,12 @@ const nrbf::ArrayObject& SaveGraphReader::ReadArray(const nrbf::Value& value,
     if (!array) Fail(where, fmt::format("expected an array, found {}", Describe(target)));
     if (array->arrayType != nrbf::BinaryArrayType::Single || array->lengths.size() != 1 ||
         !array->lowerBounds.empty() ||
-        array->elements.size() != static_cast<std::size_t>(array->lengths[0]))
+        array->elements.size() > static_cast<std::size_t>(array->lengths[0]))
         Fail(where, "expected a one-dimensional array");
     if (!save_schema::Matches(array->elementType, element))
         Fail(where, "the array holds elements of another type");
     // Every list of one element type that never held anything shares one empty array.
-    if (!array->elements.empty()) Visit(value.ref, where);
+    if (array->Length() != 0) Visit(value.ref, where);
     return *array;
 }
 
@@ -263,13 +263,14 @@ SaveGraphReader::ReadList(Fields& owner, ClassId listId, ClassId elementId, Read
     const std::int32_t version = f.Int32();
     const SlotType element{Kind::Record, nrbf::PrimitiveType::Int32, Definition(elementId).name};
     const nrbf::ArrayObject& items = ReadArray(itemsValue, element, itemsAt);
-    const std::size_t capacity = items.elements.size();
+    // The array's null tail is not stored, however long: only stored slots are walked.
+    const std::size_t capacity = items.Length();
     if (size < 0 || static_cast<std::size_t>(size) > capacity)
         Fail(itemsAt, fmt::format("a list of {} elements in an array of {}", size, capacity));
 
     std::vector<T> out;
     out.reserve(static_cast<std::size_t>(size));
-    for (std::size_t i = 0; i < capacity; ++i) {
+    for (std::size_t i = 0; i < items.elements.size(); ++i) {
         const Where at{itemsAt.owner, itemsAt.member, static_cast<std::int64_t>(i)};
         const nrbf::Value& slot = items.elements[i];
         if (i >= static_cast<std::size_t>(size)) {
@@ -280,6 +281,8 @@ SaveGraphReader::ReadList(Fields& owner, ClassId listId, ClassId elementId, Read
         if (!item.object) Fail(at, "a list element is null");
         out.push_back(read(item));
     }
+    if (out.size() != static_cast<std::size_t>(size))
+        Fail(itemsAt, fmt::format("a list of {} elements holds {}", size, out.size()));
     return engine::ManagedList<T>::Restore(std::move(out), static_cast<std::int32_t>(capacity),
                                            version);
 }

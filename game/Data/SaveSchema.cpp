@@ -175,11 +175,13 @@ private:
     }
 
     // A list that never held an element points at its type's one shared empty array, so two
-    // such lists of one element type refer to the same array object.
-    nrbf::Value ItemsArray(ClassId element, std::vector<nrbf::Value> slots) {
-        if (!slots.empty())
-            return graph_.Add(
-                nrbf::ArrayObject::Single(infos_.ElementType(element), std::move(slots)));
+    // such lists of one element type refer to the same array object. Slots past the elements
+    // are null and are not made one by one: a list may have been far larger once.
+    nrbf::Value ItemsArray(ClassId element, std::vector<nrbf::Value> elements,
+                           std::int32_t capacity) {
+        if (capacity != 0)
+            return graph_.Add(nrbf::ArrayObject::Single(infos_.ElementType(element),
+                                                        std::move(elements), capacity));
         const auto known = emptyItems_.find(element);
         if (known != emptyItems_.end()) return known->second;
         const nrbf::ObjectRef ref =
@@ -192,12 +194,11 @@ private:
     nrbf::Value NewList(const std::optional<engine::ManagedList<T>>& list, ClassId listId,
                         ClassId element, MakeElement makeElement) {
         if (!list) return Null();
-        std::vector<nrbf::Value> slots;
-        slots.reserve(static_cast<std::size_t>(list->Capacity()));
-        for (const T& item : *list) slots.emplace_back(graph_.Add(makeElement(item)));
-        slots.resize(static_cast<std::size_t>(list->Capacity()), Null());
+        std::vector<nrbf::Value> elements;
+        elements.reserve(list->Count());
+        for (const T& item : *list) elements.emplace_back(graph_.Add(makeElement(item)));
         ObjectBuilder b(infos_.Get(listId));
-        b.Add(ItemsArray(element, std::move(slots)))
+        b.Add(ItemsArray(element, std::move(elements), list->Capacity()))
             .Add(Int32(static_cast<std::int32_t>(list->Count())))
             .Add(Int32(list->Version()));
         return graph_.Add(b.Finish());

@@ -110,7 +110,8 @@ TEST(NrbfReader, DamagedInputsFailCleanlyAtTheRightByte) {
         {"more nulls than the input justifies",
          [] {
              Bytes b;
-             b.Header().U8(0x10).I32(1).I32(0x7FFFFFFF).Mark().U8(0x0E).I32(0x7FFFFFFF).End();
+             b.Header().U8(0x10).I32(1).I32(0x7FFFFFFF).Mark().U8(0x0E).I32(0x7FFFFFFE).U8(0x0A);
+             b.End();
              return b;
          },
          "more nulls than an input of this size can hold"},

@@ -57,7 +57,7 @@ TEST(NrbfWriter, NullRunsUseTheShortestRecord) {
         expected.data.insert(expected.data.end(), c.record.begin(), c.record.end());
         expected.End();
         EXPECT_EQ(Write(g), expected.data);
-        EXPECT_EQ(Read(expected.data).ArrayAt(ObjectRef{0}).elements.size(), c.nulls);
+        EXPECT_EQ(Read(expected.data).ArrayAt(ObjectRef{0}).Length(), c.nulls);
     }
 }
 
@@ -200,8 +200,9 @@ TEST(NrbfWriter, RefusesGraphsItCannotWriteFaithfully) {
         {"array count mismatch",
          [] {
              Graph g;
+             // Slots past the stored elements are null; elements past the length are not.
              ArrayObject a = ArrayObject::Single(TypeInfo::Object(), {Value::Null()});
-             a.lengths = {2};
+             a.lengths = {0};
              g.root = g.Add(std::move(a));
              return g;
          }},

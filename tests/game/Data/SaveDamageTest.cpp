@@ -206,7 +206,9 @@ TEST(SaveDamage, GraphsThatAreNotSavedGamesAreErrors) {
         {"a slot past the size holds a box",
          [](nrbf::Graph& g) {
              const nrbf::ObjectRef copy = g.Add(g.ClassAt(Items(g, Boxes(g)).elements[0].AsRef()));
-             Items(g, Boxes(g)).elements[1] = copy;
+             nrbf::ArrayObject& items = Items(g, Boxes(g));
+             items.elements.resize(2, Value::Null());
+             items.elements[1] = copy;
          }},
         {"size above the array",
          [](nrbf::Graph& g) { Boxes(g).Set("_size", PrimitiveValue::Int32(9)); }},

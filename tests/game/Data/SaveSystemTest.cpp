@@ -206,8 +206,36 @@ TEST(SaveFile, LoadedCapacitiesAndVersionsAreWrittenBack) {
     const std::vector<std::uint8_t> bytes = SaveSystem::Serialize(game);
     const nrbf::Graph g = nrbf::Read(bytes);
     const nrbf::ClassObject& boxes = Record(g, g.ClassAt(g.root), "<SavedBoxes>k__BackingField");
-    EXPECT_EQ(Items(g, boxes).elements.size(), 16u);
+    EXPECT_EQ(Items(g, boxes).Length(), 16u);
     EXPECT_EQ(boxes.GetPrimitive("_version").AsInt32(), 41);
+    ExpectRoundTrip(game);
+}
+
+// A list keeps the capacity it once grew to, however few elements it holds now, and is written
+// with that many slots, the rest null: every such file must read back as it was written.
+TEST(SaveFile, ListsWithLargeSpareCapacityReadBack) {
+    const std::int32_t capacities[] = {4096, 131072, 1 << 24, INT32_MAX};
+    for (const std::int32_t capacity : capacities) {
+        SCOPED_TRACE(capacity);
+        GameData game = test::GoldenGame();
+        game.SavedBoxes =
+            engine::ManagedList<BoxData>::Restore(game.SavedBoxes->Items(), capacity, 3);
+        game.CustomPrices = engine::ManagedList<CustomPrice>::Restore({}, capacity, 9);
+        FurnitureData& unit = (*game.SavedFurnitures)[0];
+        unit.SavedShelves =
+            engine::ManagedList<ShelfData>::Restore(unit.SavedShelves->Items(), capacity, 2);
+        game.SavedFurnitures =
+            engine::ManagedList<FurnitureData>::Restore(game.SavedFurnitures->Items(), capacity, 5);
+        const std::size_t size = SaveSystem::Serialize(game).size();
+        EXPECT_LT(size, SaveSystem::Serialize(test::GoldenGame()).size() + 64)
+            << "each list's null slots cost one record";
+        ExpectRoundTrip(game);
+    }
+    // As the game makes it: many boxes once, all gone by the next save.
+    GameData game = test::NewGame();
+    for (int i = 0; i < 100000; ++i) game.SavedBoxes->Add(BoxData());
+    game.SavedBoxes->Clear();
+    ASSERT_EQ(game.SavedBoxes->Capacity(), 131072);
     ExpectRoundTrip(game);
 }
 
