@@ -283,6 +283,49 @@ GameData NewGame() {
     return g;
 }
 
+GameData LargeStore(int pieces, int boxes, int variant) {
+    GameData g;
+    g.StoreName = "Large Store";
+    g.PlayerMoney = engine::Decimal(100000 + variant);
+    g.CurrentLevel = 20;
+    g.SavedFurnitures.emplace();
+    for (int i = 0; i < pieces; ++i) {
+        FurnitureData f;
+        f.FurnitureID = 1 + i % 7;
+        f.Name = "Furniture " + std::to_string(f.FurnitureID);
+        f.Location = Location(float(i % 40) * 1.5f, 0, float(i / 40) * 2.0f);
+        f.Orientation = Orientation(0, 0, 0, 1);
+        f.SavedShelves.emplace();
+        for (int s = 0; s < 4; ++s) {
+            ShelfData shelf;
+            shelf.ProductID = 1 + (i * 4 + s + variant) % 37;
+            shelf.Quantity = 1 + (s * 3 + variant) % 20;
+            f.SavedShelves->Add(shelf);
+        }
+        g.SavedFurnitures->Add(std::move(f));
+    }
+    g.SavedBoxes.emplace();
+    for (int i = 0; i < boxes; ++i) {
+        BoxData b;
+        b.Name = i % 2 ? "LargeBox" : "SmallBox";
+        b.Location = Location(float(i % 100) * 0.5f, float(i / 100) * 0.3f, 1);
+        b.Orientation = Orientation(0, 0, 0, 1);
+        b.ProductID = 1 + (i + variant) % 37;
+        b.Quantity = (i + variant) % 24;
+        b.IsOpen = i % 3 == 0;
+        g.SavedBoxes->Add(std::move(b));
+    }
+    g.CustomPrices.emplace();
+    for (int i = 0; i < 30; ++i) g.CustomPrices->Add({i + 1, 199 + i * 7 + variant});
+    g.LicensedProducts.emplace();
+    for (int i = 0; i < 37; ++i) g.LicensedProducts->Add(i + 1);
+    g.TotalDays = 120 + variant;
+    g.TotalMinutes = 600;
+    g.CurrentSummary = SummaryData(g.PlayerMoney);
+    g.CurrentMission = MissionData(2);
+    return g;
+}
+
 std::string Dump(const GameData& d) {
     std::string out;
     const auto line = [&out](std::string_view text) { out.append(text).append("\n"); };

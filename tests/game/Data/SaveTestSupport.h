@@ -27,6 +27,10 @@ std::filesystem::path GoldenFile();
 // A new game as GameData::Initialize makes it with the default tuning.
 GameData NewGame();
 
+// A store of `pieces` shelving units with four shelves each and `boxes` boxes; `variant`
+// changes the stock, so two variants are two different games of about the same size.
+GameData LargeStore(int pieces, int boxes, int variant = 0);
+
 // Every member, with list capacities and change counters, one per line: two games with the same
 // dump write the same file.
 std::string Dump(const GameData& data);
