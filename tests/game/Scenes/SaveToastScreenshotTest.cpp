@@ -60,7 +60,8 @@ protected:
         std::ofstream(script) << fmt::format("{} report\n", Frames - 1);
         const std::filesystem::path shot = folder / (name + ".png");
         const RunResult run = RunCommand(fmt::format(
-            "SDL_AUDIODRIVER=dummy xvfb-run -a -s '-screen 0 {}x{}x24' '{}' --screenshot '{}' "
+            "SDL_AUDIODRIVER=dummy xvfb-run -a -s '-screen 0 {}x{}x24' '{}' --scene Store "
+            "--screenshot '{}' "
             "--frames {} --input-script '{}' --data-dir '{}' --assets '{}'",
             Width, Height, MARLOWICK_GAME_BINARY, shot.string(), Frames, script.string(),
             dataDir.string(), engine::AssetDatabase::DefaultRoot().string()));
