@@ -114,7 +114,8 @@ enum class Interstitials { OnTime, PushedBack };
 // runs in real time, so on a busy machine slow frames bring the 20 s interstitial early: a
 // test that is not about it pushes it back. Returns the last frame's picture.
 std::shared_ptr<Texture> RunGame(std::function<bool()> step,
-                                 Interstitials interstitials = Interstitials::PushedBack) {
+                                 Interstitials interstitials = Interstitials::PushedBack,
+                                 const std::string& scene = "Store") {
     RegisterEngineTypes();
     RegisterGameTypes();
     const std::filesystem::path folder = Folder();
@@ -131,7 +132,7 @@ std::shared_ptr<Texture> RunGame(std::function<bool()> step,
     App app(options, std::move(backends));
     const int code = app.Run([&](World& world) {
         CreateAdServices();
-        EXPECT_TRUE(SceneManager::LoadScene("Store"));
+        EXPECT_TRUE(SceneManager::LoadScene(scene));
         if (interstitials == Interstitials::PushedBack) UIManager::SetDelyTimer(3600);
         GameObject* driver = world.CreateObject("Test Driver");
         DontDestroyOnLoad(*driver);
@@ -189,6 +190,15 @@ TEST(AdsWindow, TheStoreShowsTheBannerAtTheTopLeft) {
     ASSERT_NE(image, nullptr);
     EXPECT_GT(Share(*image, {0, 676, 320, 44}, BannerGreen), 0.6) << "the banner, 320 x 50";
     EXPECT_LT(Share(*image, {330, 676, 320, 44}, BannerGreen), 0.05) << "and nothing beside it";
+}
+
+TEST(AdsWindow, TheMenuShowsTheBannerAtTheTopLeft) {
+    if (!InsideWindow()) return RunInVirtualDisplay();
+    Frames frame;
+    std::shared_ptr<Texture> image =
+        RunGame([&] { return ++frame < 90; }, Interstitials::PushedBack, "Menu");
+    ASSERT_NE(image, nullptr);
+    EXPECT_GT(Share(*image, {0, 676, 320, 44}, BannerGreen), 0.6) << "the banner, 320 x 50";
 }
 
 TEST(AdsWindow, AnInterstitialAppearsTwentySecondsIntoTheStore) {
