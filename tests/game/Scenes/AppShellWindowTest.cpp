@@ -212,6 +212,11 @@ TEST_F(AppShellWindow, FirstLaunchAsksOnceThenTheMenuLoadsTheStoreAfterATap) {
         << "the play button";
     EXPECT_FALSE(Near(PixelAt(*menu, layout.accept.center() + Vector2{0, 25}), ButtonGreen))
         << "no notice over the menu";
+    // The menu asks for a banner at the top left: it covers the awning's white stripe there.
+    const Color32 awningWhite = PixelAt(*menu, {120, Height - 56}); // just below the banner
+    EXPECT_GT(awningWhite.r, 200) << "the awning's white stripe " << Show(awningWhite);
+    EXPECT_FALSE(Near(PixelAt(*menu, {120, Height - 10}), awningWhite, 30))
+        << "the banner " << Show(PixelAt(*menu, {120, Height - 10}));
 
     // Two frames after the tap the bar waits its tenth of a second; 1.6 s on it is at half.
     const auto start = Load("bar-start");
