@@ -11,6 +11,7 @@
 #include "game/Ads/AdNetwork.h"
 #include "game/Products/Product.h"
 #include "game/Store/PC.h"
+#include "game/UI/SkipDialog.h"
 #include "game/UI/UIManager.h"
 #include "tests/game/Scenes/StoreSceneFixture.h"
 
@@ -81,6 +82,26 @@ TEST_F(StoreAdsTest, TheDeliverySkipPaysOnlyForAnAdWatchedToTheReward) {
         rewarded->Close();
         scene.harness.Step(3);
         EXPECT_EQ(PC::Instance()->SkipLoop, c.skipped) << c.watched;
+    }
+}
+
+TEST_F(StoreAdsTest, TheNightSkipPaysThroughTheRewardedAd) {
+    SkipDialog& dialog = *UIManager::Instance()->SkipDialog();
+    struct Case {
+        bool watched;
+        int skips;
+    };
+    for (const Case c : {Case{false, 0}, Case{true, 1}}) {
+        int skips = 0;
+        dialog.Show([&] { ++skips; });
+        auto rewarded = ads->Fill(AdFormat::Rewarded);
+        dialog.skipButton->Press();
+        ASSERT_TRUE(rewarded->shown);
+        if (c.watched) rewarded->EarnReward();
+        rewarded->Close();
+        scene.harness.Step(3);
+        EXPECT_EQ(skips, c.skips) << c.watched;
+        EXPECT_EQ(dialog.IsShown(), !c.watched);
     }
 }
 
