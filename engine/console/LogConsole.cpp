@@ -6,7 +6,7 @@
 #include "engine/core/ComponentType.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/World.h"
-#include "engine/platform/InputEvents.h"
+#include "engine/input/InputEvents.h"
 
 namespace engine {
 

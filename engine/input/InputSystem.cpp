@@ -4,7 +4,7 @@
 
 #include "engine/core/Debug.h"
 #include "engine/core/World.h"
-#include "engine/platform/InputEvents.h"
+#include "engine/input/InputEvents.h"
 
 namespace engine {
 

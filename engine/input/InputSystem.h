@@ -72,7 +72,7 @@ struct PressState {
 };
 
 // The world's input. The first system hook of each frame (Sample) applies the frame's device
-// events — the window layer's InputEventQueue (engine/platform/InputEvents.h), which the SDL
+// events — the window layer's InputEventQueue (engine/input/InputEvents.h), which the SDL
 // backend fills in PumpEvents, then any raw events fed since the last frame (Feed, scripted
 // sources) — and everything read during the frame is that snapshot. Repeated key downs are
 // ignored; events ImGui took are dropped (releases excepted); while a finger is down the

@@ -3,7 +3,6 @@
 #include "engine/anim/AnimComponents.h"
 #include "engine/audio/AudioComponents.h"
 #include "engine/console/LogConsole.h"
-#include "engine/input/InputComponents.h"
 #include "engine/nav/NavigationSystem.h"
 #include "engine/physics/PhysicsComponents.h"
 #include "engine/render/Camera.h"
@@ -20,7 +19,6 @@ void RegisterEngineTypes() {
     RegisterRendererTypes();
     RegisterConsoleComponents();
     RegisterUiComponents();
-    RegisterInputComponents();
     RegisterAudioComponents();
 }
 

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "engine/platform/Backends.h"
-#include "engine/platform/InputEvents.h"
+#include "engine/input/InputEvents.h"
 #include "engine/render/GlRenderer.h"
 #include "engine/render/ImGuiLayer.h"
 #include "engine/render/Texture.h"

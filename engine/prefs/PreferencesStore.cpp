@@ -1,7 +1,7 @@
 #include "engine/prefs/PreferencesStore.h"
 
 #include "engine/core/Debug.h"
-#include "engine/platform/AtomicFile.h"
+#include "engine/io/AtomicFile.h"
 
 #include <bit>
 #include <cerrno>

@@ -6,6 +6,7 @@
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Dropdown.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/InputButton.h"
 #include "engine/ui/Joystick.h"
 #include "engine/ui/Label.h"
 #include "engine/ui/LayoutGroup.h"
@@ -13,6 +14,7 @@
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Toggle.h"
+#include "engine/ui/TouchLookArea.h"
 
 namespace engine {
 
@@ -33,6 +35,8 @@ void RegisterUiComponents() {
     ComponentRegistry::Register<ContentSizeFitter>("ContentSizeFitter");
     ComponentRegistry::Register<Dropdown>("Dropdown");
     ComponentRegistry::Register<Joystick>("Joystick");
+    ComponentRegistry::Register<TouchLookArea>("TouchLookArea");
+    ComponentRegistry::Register<InputButton>("InputButton");
 }
 
 } // namespace engine

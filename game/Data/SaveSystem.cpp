@@ -1,7 +1,7 @@
 #include "game/Data/SaveSystem.h"
 
 #include "engine/core/Application.h"
-#include "engine/platform/AtomicFile.h"
+#include "engine/io/AtomicFile.h"
 #include "engine/serial/NrbfReader.h"
 #include "engine/serial/NrbfWriter.h"
 

@@ -2,7 +2,7 @@
 
 #include "engine/input/Input.h"
 #include "engine/input/ScriptedInput.h"
-#include "engine/platform/InputEvents.h"
+#include "engine/input/InputEvents.h"
 #include "engine/platform/TestHarness.h"
 
 using namespace engine;

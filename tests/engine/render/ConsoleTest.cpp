@@ -4,7 +4,7 @@
 #include <imgui_internal.h>
 
 #include "engine/console/LogConsole.h"
-#include "engine/platform/InputEvents.h"
+#include "engine/input/InputEvents.h"
 #include "engine/platform/TestHarness.h"
 
 using namespace engine;

@@ -1,4 +1,4 @@
-// engine/input/InputButton.h
+// engine/ui/InputButton.h
 #pragma once
 
 #include <string>

@@ -1,4 +1,4 @@
-#include "engine/input/InputButton.h"
+#include "engine/ui/InputButton.h"
 
 #include "engine/core/World.h"
 #include "engine/input/InputSystem.h"

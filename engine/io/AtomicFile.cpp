@@ -1,4 +1,4 @@
-#include "engine/platform/AtomicFile.h"
+#include "engine/io/AtomicFile.h"
 
 #include <cerrno>
 #include <cstdio>

@@ -1,4 +1,4 @@
-// engine/platform/AtomicFile.h
+// engine/io/AtomicFile.h
 #pragma once
 
 #include <cstdint>

@@ -1,4 +1,4 @@
-// engine/platform/InputEvents.h
+// engine/input/InputEvents.h
 #pragma once
 
 #include <cstdint>

@@ -1,6 +1,6 @@
 #include "engine/input/Input.h"
-#include "engine/input/InputButton.h"
-#include "engine/input/TouchLookArea.h"
+#include "engine/ui/InputButton.h"
+#include "engine/ui/TouchLookArea.h"
 #include "engine/ui/Joystick.h"
 #include "engine/ui/UiTestSupport.h"
 

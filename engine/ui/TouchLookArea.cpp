@@ -1,4 +1,4 @@
-#include "engine/input/TouchLookArea.h"
+#include "engine/ui/TouchLookArea.h"
 
 #include "engine/core/GameObject.h"
 #include "engine/input/InputSystem.h"

@@ -1,4 +1,4 @@
-// engine/input/TouchLookArea.h
+// engine/ui/TouchLookArea.h
 #pragma once
 
 #include <string>
