@@ -2,6 +2,7 @@
 
 #include "engine/core/Debug.h"
 #include "engine/io/AtomicFile.h"
+#include "engine/text/Utf8.h"
 
 #include <bit>
 #include <cerrno>
@@ -29,43 +30,6 @@ using PrefsJson = nlohmann::basic_json<std::map, std::vector, std::string, bool,
                                        std::uint64_t, float>;
 
 constexpr int FileVersion = 1;
-
-bool IsValidUtf8(std::string_view s) {
-    std::size_t i = 0;
-    while (i < s.size()) {
-        const auto lead = static_cast<unsigned char>(s[i]);
-        if (lead < 0x80) {
-            ++i;
-            continue;
-        }
-        // The lead byte gives the sequence length, its payload bits and the smallest code point
-        // that may use that length.
-        std::size_t length = 4;
-        std::uint32_t cp = lead & 0x07;
-        std::uint32_t smallest = 0x10000;
-        if ((lead & 0xE0) == 0xC0) {
-            length = 2;
-            cp = lead & 0x1F;
-            smallest = 0x80;
-        } else if ((lead & 0xF0) == 0xE0) {
-            length = 3;
-            cp = lead & 0x0F;
-            smallest = 0x800;
-        } else if ((lead & 0xF8) != 0xF0) {
-            return false;
-        }
-        if (s.size() - i < length) return false;
-        for (std::size_t k = 1; k < length; ++k) {
-            const auto next = static_cast<unsigned char>(s[i + k]);
-            if ((next & 0xC0) != 0x80) return false;
-            cp = (cp << 6) | (next & 0x3F);
-        }
-        // Overlong forms and surrogates are rejected by the JSON writer too.
-        if (cp < smallest || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) return false;
-        i += length;
-    }
-    return true;
-}
 
 // Bitwise, so that -0.0 replacing 0.0 counts as a change and NaN replacing NaN does not.
 bool SameValue(const PreferencesStore::Value& a, const PreferencesStore::Value& b) {

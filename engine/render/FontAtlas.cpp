@@ -7,6 +7,8 @@
 #include <imgui.h>
 #include <imgui_internal.h>
 
+#include "engine/text/Utf8.h"
+
 namespace engine {
 
 std::string DefaultFontPath() {
@@ -76,11 +78,10 @@ std::vector<FontAtlas::Line> FontAtlas::Arrange(const std::vector<TextRun>& runs
     for (const TextRun& run : runs) {
         const float size = run.size / pointsPerUnit;
         const Color32 color = Color32::FromColor(run.color);
-        const char* p = run.text.data();
-        const char* end = p + run.text.size();
-        while (p < end) {
-            unsigned c = 0;
-            p += std::max(1, ImTextCharFromUtf8(&c, p, end));
+        for (std::size_t i = 0; i < run.text.size();) {
+            const Utf8Char decoded = DecodeUtf8(std::string_view(run.text).substr(i));
+            const unsigned c = decoded.codePoint;
+            i += decoded.length;
             Line& line = lines.back();
             line.height = std::max(line.height, size * lineHeight_);
             if (c == '\n') {

@@ -6,6 +6,8 @@
 
 #include <fmt/core.h>
 
+#include "engine/text/Utf8.h"
+
 namespace engine::nrbf {
 
 namespace {
@@ -201,32 +203,24 @@ std::string ByteReader::String() {
 
 std::uint32_t ByteReader::CodePoint() {
     const std::size_t start = pos_;
-    const std::uint8_t lead = U8();
-    if (lead < 0x80) return lead;
-    // The lead byte gives the sequence length, its payload bits and the smallest code point
-    // that may use that length (anything smaller is an overlong form).
-    int extra = 3;
-    std::uint32_t cp = lead & 0x07;
-    std::uint32_t smallest = 0x10000;
-    if ((lead & 0xE0) == 0xC0) {
-        extra = 1;
-        cp = lead & 0x1F;
-        smallest = 0x80;
-    } else if ((lead & 0xF0) == 0xE0) {
-        extra = 2;
-        cp = lead & 0x0F;
-        smallest = 0x800;
-    } else if ((lead & 0xF8) != 0xF0) {
+    Need(1);
+    const std::string_view rest(reinterpret_cast<const char*>(bytes_.data() + pos_), Remaining());
+    const Utf8Char c = DecodeUtf8(rest);
+    switch (c.fault) {
+    case Utf8Fault::None:
+        break;
+    case Utf8Fault::BadLead:
         FailAt(start, "invalid UTF-8 lead byte in a char");
-    }
-    for (int i = 0; i < extra; ++i) {
-        const std::uint8_t next = U8();
-        if ((next & 0xC0) != 0x80) FailAt(start, "invalid UTF-8 sequence in a char");
-        cp = (cp << 6) | (next & 0x3F);
-    }
-    if (cp < smallest || cp > 0x10FFFF || IsSurrogate(cp))
+    case Utf8Fault::Truncated:
+        pos_ += c.length;
+        U8(); // reports the end of the data where the character breaks off
+        break;
+    case Utf8Fault::BadContinuation:
+    case Utf8Fault::NotAScalar:
         FailAt(start, "invalid UTF-8 sequence in a char");
-    return cp;
+    }
+    pos_ += c.length;
+    return c.codePoint;
 }
 
 PrimitiveValue ByteReader::Primitive(PrimitiveType type) {

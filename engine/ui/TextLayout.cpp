@@ -3,45 +3,9 @@
 #include <algorithm>
 #include <cmath>
 
-namespace engine {
+#include "engine/text/Utf8.h"
 
-char32_t DecodeUtf8(std::string_view s, std::size_t& i) {
-    const auto byte = [&](std::size_t k) { return static_cast<unsigned char>(s[k]); };
-    const unsigned char c = byte(i);
-    int extra = 0;
-    char32_t cp = 0;
-    if (c < 0x80) {
-        ++i;
-        return c;
-    }
-    if ((c & 0xE0) == 0xC0) {
-        extra = 1;
-        cp = c & 0x1F;
-    } else if ((c & 0xF0) == 0xE0) {
-        extra = 2;
-        cp = c & 0x0F;
-    } else if ((c & 0xF8) == 0xF0) {
-        extra = 3;
-        cp = c & 0x07;
-    } else {
-        ++i;
-        return 0xFFFD;
-    }
-    if (i + std::size_t(extra) >= s.size()) {
-        i = s.size();
-        return 0xFFFD;
-    }
-    for (int k = 1; k <= extra; ++k) {
-        const unsigned char next = byte(i + std::size_t(k));
-        if ((next & 0xC0) != 0x80) {
-            i += std::size_t(k);
-            return 0xFFFD;
-        }
-        cp = (cp << 6) | (next & 0x3F);
-    }
-    i += std::size_t(extra) + 1;
-    return cp;
-}
+namespace engine {
 
 namespace {
 
@@ -213,7 +177,9 @@ TextLayoutResult LayoutText(const std::vector<RichTextRun>& runs,
         std::size_t i = 0;
         while (i < run.text.size()) {
             LaidGlyph g;
-            g.codepoint = DecodeUtf8(run.text, i);
+            const Utf8Char c = DecodeUtf8(std::string_view(run.text).substr(i));
+            g.codepoint = c.codePoint;
+            i += c.length;
             g.size = run.size;
             g.color = run.color;
             g.colored = run.colored;

@@ -60,7 +60,4 @@ struct TextLayoutResult {
 TextLayoutResult LayoutText(const std::vector<RichTextRun>& runs,
                             const TextLayoutSettings& settings, const FontLibrary& fonts);
 
-// Decodes one UTF-8 character at `i`, advancing it; malformed bytes read as U+FFFD.
-char32_t DecodeUtf8(std::string_view text, std::size_t& i);
-
 } // namespace engine
