@@ -1,13 +1,9 @@
 // engine/assets/DataAsset.h
 #pragma once
 
-#include <string>
-#include <string_view>
-#include <typeindex>
-#include <unordered_map>
-
 #include "engine/core/Object.h"
 #include "engine/core/Reflect.h"
+#include "engine/core/TypeRegistry.h"
 
 namespace engine {
 
@@ -22,43 +18,13 @@ public:
     virtual void OnLoaded() {}
 };
 
-// What the loader knows of a data asset class: the name written in its files and a factory.
-struct AssetType {
-    std::string name;
-    std::type_index id;
-    DataAsset* (*create)();
-};
-
-template <class T>
-const AssetType& AssetTypeOf();
-
-// Maps the "type" names of data asset files to classes; each module registers its asset
-// classes once at start-up, as it does its components.
-class AssetTypeRegistry final {
-public:
-    template <class T>
-    static void Register(std::string_view name);
-
-    static const AssetType* Find(std::string_view name);
-
-private:
-    static AssetType& Mutable(const AssetType& type) { return const_cast<AssetType&>(type); }
-    static std::unordered_map<std::string, const AssetType*>& Table();
-};
+using AssetType = RegisteredType<DataAsset>;
+// Maps the "type" names of data asset files to classes, as ComponentRegistry does components.
+using AssetTypeRegistry = TypeRegistry<DataAsset>;
 
 template <class T>
 const AssetType& AssetTypeOf() {
-    static_assert(std::is_base_of_v<DataAsset, T>);
-    static const AssetType type{typeid(T).name(), typeid(T),
-                                []() -> DataAsset* { return new T(); }};
-    return type;
-}
-
-template <class T>
-void AssetTypeRegistry::Register(std::string_view name) {
-    AssetType& type = Mutable(AssetTypeOf<T>());
-    type.name = std::string(name);
-    Table()[type.name] = &type;
+    return AssetTypeRegistry::TypeOf<T>();
 }
 
 } // namespace engine
