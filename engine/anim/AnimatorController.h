@@ -33,6 +33,7 @@
 
 #include "engine/anim/AnimationClip.h"
 #include "engine/assets/DataAsset.h"
+#include "engine/assets/JsonFields.h"
 #include "engine/core/Reflect.h"
 
 namespace engine {
@@ -213,10 +214,10 @@ inline constexpr EnumName<AnimatorConditionMode> conditionModeNames[] = {
 template <class E, const auto& Names>
 struct NamedEnumFieldTraits {
     static constexpr bool HasReferences = false;
-    static void Read(E& f, const Json& v, ReadContext&) {
-        if (v.is_string())
+    static void Read(E& f, const FieldValue& v, ReadContext&) {
+        if (v.IsString())
             for (const EnumName<E>& entry : Names)
-                if (entry.name == v.get_ref<const std::string&>()) {
+                if (v.Is(entry.name)) {
                     f = entry.value;
                     return;
                 }

@@ -207,7 +207,7 @@ void AssetLoader::ReadCommon(const Json& object, GameObject& go, const std::stri
     try {
         if (const Json* p = Member(object, "position")) {
             Vector3 v;
-            FieldTraits<Vector3>::Read(v, *p, context_);
+            FieldTraits<Vector3>::Read(v, JsonValue(*p), context_);
             t.SetLocalPosition(v);
         }
     } catch (const LoadError& e) {
@@ -216,7 +216,7 @@ void AssetLoader::ReadCommon(const Json& object, GameObject& go, const std::stri
     try {
         if (const Json* r = Member(object, "rotation")) {
             Quaternion q;
-            FieldTraits<Quaternion>::Read(q, *r, context_);
+            FieldTraits<Quaternion>::Read(q, JsonValue(*r), context_);
             t.SetLocalRotation(q);
         }
     } catch (const LoadError& e) {
@@ -225,7 +225,7 @@ void AssetLoader::ReadCommon(const Json& object, GameObject& go, const std::stri
     try {
         if (const Json* s = Member(object, "scale")) {
             Vector3 v;
-            FieldTraits<Vector3>::Read(v, *s, context_);
+            FieldTraits<Vector3>::Read(v, JsonValue(*s), context_);
             t.SetLocalScale(v);
         }
     } catch (const LoadError& e) {
@@ -292,7 +292,11 @@ void AssetLoader::ReadPendingFields() {
     pending_.clear();
 }
 
-Object* AssetLoader::Resolve(const Json& reference) {
+Object* AssetLoader::Resolve(const FieldValue& reference) {
+    return ResolveJson(JsonOf(reference));
+}
+
+Object* AssetLoader::ResolveJson(const Json& reference) {
     if (!reference.is_object()) ThrowBadReference(reference);
     if (const Json* asset = Member(reference, "asset")) {
         if (reference.size() != 1 || !asset->is_string()) ThrowBadReference(reference);

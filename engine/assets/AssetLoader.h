@@ -43,6 +43,7 @@
 #include <vector>
 
 #include "engine/assets/DataAsset.h"
+#include "engine/assets/JsonFields.h"
 #include "engine/core/World.h"
 
 namespace engine {
@@ -101,7 +102,8 @@ private:
     void RegisterId(const Json& id, Object& object, const std::string& path);
     void ReadPendingFields();
 
-    Object* Resolve(const Json& reference) override;
+    Object* Resolve(const FieldValue& reference) override;
+    Object* ResolveJson(const Json& reference);
 
     [[noreturn]] void Fail(std::string_view path, std::string_view message) const;
 

@@ -104,20 +104,21 @@ bool AudioMixer::ClearFloat(std::string_view name) {
 
 // ---- the group field -------------------------------------------------------------------------
 
-void FieldTraits<Handle<AudioMixerGroup>>::Read(Handle<AudioMixerGroup>& f, const Json& v,
+void FieldTraits<Handle<AudioMixerGroup>>::Read(Handle<AudioMixerGroup>& f, const FieldValue& v,
                                                 ReadContext& c) {
-    if (v.is_null()) {
+    if (v.IsNull()) {
         f.Reset();
         return;
     }
-    if (!v.is_object() || v.size() != 2 || !v.contains("mixer") || !v.contains("group") ||
-        !v["group"].is_string())
+    const auto mixerRef = v.IsObject() ? v.Find("mixer") : std::nullopt;
+    const auto groupName = v.IsObject() ? v.Find("group") : std::nullopt;
+    if (v.Size() != 2 || !mixerRef || !groupName || !groupName->IsString())
         ThrowFieldError("expected {\"mixer\": {\"asset\": ...}, \"group\": \"name\"}", v);
     if (!c.resolver) ThrowFieldError("a reference cannot be resolved here", v);
-    auto* mixer = dynamic_cast<AudioMixer*>(c.resolver->Resolve(v["mixer"]));
-    if (!mixer) ThrowFieldError("not an audio mixer", v["mixer"]);
-    AudioMixerGroup* group = mixer->FindGroup(v["group"].get<std::string>());
-    if (!group) ThrowFieldError("the mixer has no such group", v["group"]);
+    auto* mixer = dynamic_cast<AudioMixer*>(c.resolver->Resolve(*mixerRef));
+    if (!mixer) ThrowFieldError("not an audio mixer", *mixerRef);
+    AudioMixerGroup* group = mixer->FindGroup(groupName->GetString());
+    if (!group) ThrowFieldError("the mixer has no such group", *groupName);
     f = Handle<AudioMixerGroup>(group);
 }
 

@@ -113,7 +113,7 @@ private:
 template <>
 struct FieldTraits<Handle<AudioMixerGroup>> {
     static constexpr bool HasReferences = false; // an asset's group: the same in every copy
-    static void Read(Handle<AudioMixerGroup>& f, const Json& v, ReadContext& c);
+    static void Read(Handle<AudioMixerGroup>& f, const FieldValue& v, ReadContext& c);
     static void Copy(Handle<AudioMixerGroup>& d, const Handle<AudioMixerGroup>& s) { d = s; }
     static void Remap(Handle<AudioMixerGroup>&, const RemapTable&) {}
 };

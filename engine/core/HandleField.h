@@ -28,8 +28,8 @@ T* CastReference(Object* object) {
 template <class T>
 struct FieldTraits<Handle<T>> {
     static constexpr bool HasReferences = true;
-    static void Read(Handle<T>& f, const Json& v, ReadContext& c) {
-        if (v.is_null()) {
+    static void Read(Handle<T>& f, const FieldValue& v, ReadContext& c) {
+        if (v.IsNull()) {
             f.Reset();
             return;
         }

@@ -1,5 +1,5 @@
 // engine/core/MathFields.h
-// Field traits for the math types: vectors and colours are JSON arrays, a rotation is
+// Field traits for the math types: vectors and colours are arrays in files, a rotation is
 // Euler angles [x, y, z] in degrees or a quaternion [x, y, z, w], a colour may also be
 // an HTML string ("#RRGGBB", "#RRGGBBAA" or a name).
 #pragma once
@@ -17,14 +17,14 @@ namespace engine {
 namespace detail {
 
 template <std::size_t N>
-void ReadFloats(float (&out)[N], const Json& v, std::size_t minimum = N) {
-    if (!v.is_array() || v.size() < minimum || v.size() > N)
+void ReadFloats(float (&out)[N], const FieldValue& v, std::size_t minimum = N) {
+    if (!v.IsArray() || v.Size() < minimum || v.Size() > N)
         ThrowFieldError(N == minimum ? "expected an array of " + std::to_string(N) + " numbers"
                                      : "expected an array of numbers",
                         v);
-    for (std::size_t i = 0; i < v.size(); ++i) {
-        if (!v[i].is_number()) ThrowFieldError("expected a number", v[i]);
-        out[i] = v[i].get<float>();
+    for (std::size_t i = 0; i < v.Size(); ++i) {
+        if (!v[i].IsNumber()) ThrowFieldError("expected a number", v[i]);
+        out[i] = v[i].GetFloat();
     }
 }
 
@@ -39,7 +39,7 @@ struct PlainFieldTraits {
 
 template <>
 struct FieldTraits<Vector2> : detail::PlainFieldTraits<Vector2> {
-    static void Read(Vector2& f, const Json& v, ReadContext&) {
+    static void Read(Vector2& f, const FieldValue& v, ReadContext&) {
         float a[2];
         detail::ReadFloats(a, v);
         f = {a[0], a[1]};
@@ -48,7 +48,7 @@ struct FieldTraits<Vector2> : detail::PlainFieldTraits<Vector2> {
 
 template <>
 struct FieldTraits<Vector3> : detail::PlainFieldTraits<Vector3> {
-    static void Read(Vector3& f, const Json& v, ReadContext&) {
+    static void Read(Vector3& f, const FieldValue& v, ReadContext&) {
         float a[3];
         detail::ReadFloats(a, v);
         f = {a[0], a[1], a[2]};
@@ -57,7 +57,7 @@ struct FieldTraits<Vector3> : detail::PlainFieldTraits<Vector3> {
 
 template <>
 struct FieldTraits<Vector4> : detail::PlainFieldTraits<Vector4> {
-    static void Read(Vector4& f, const Json& v, ReadContext&) {
+    static void Read(Vector4& f, const FieldValue& v, ReadContext&) {
         float a[4];
         detail::ReadFloats(a, v);
         f = {a[0], a[1], a[2], a[3]};
@@ -66,19 +66,19 @@ struct FieldTraits<Vector4> : detail::PlainFieldTraits<Vector4> {
 
 template <>
 struct FieldTraits<Quaternion> : detail::PlainFieldTraits<Quaternion> {
-    static void Read(Quaternion& f, const Json& v, ReadContext&) {
+    static void Read(Quaternion& f, const FieldValue& v, ReadContext&) {
         float a[4] = {0, 0, 0, 1};
         detail::ReadFloats(a, v, 3);
-        f = v.size() == 3 ? Quaternion::Euler(a[0], a[1], a[2])
+        f = v.Size() == 3 ? Quaternion::Euler(a[0], a[1], a[2])
                           : Quaternion::Normalize(Quaternion(a[0], a[1], a[2], a[3]));
     }
 };
 
 template <>
 struct FieldTraits<Color> : detail::PlainFieldTraits<Color> {
-    static void Read(Color& f, const Json& v, ReadContext&) {
-        if (v.is_string()) {
-            if (!ColorUtility::TryParseHtmlString(v.get<std::string>(), f))
+    static void Read(Color& f, const FieldValue& v, ReadContext&) {
+        if (v.IsString()) {
+            if (!ColorUtility::TryParseHtmlString(v.GetString(), f))
                 ThrowFieldError("expected a colour", v);
             return;
         }
@@ -91,7 +91,7 @@ struct FieldTraits<Color> : detail::PlainFieldTraits<Color> {
 // A rect in files: [x, y, width, height].
 template <>
 struct FieldTraits<Rect> : detail::PlainFieldTraits<Rect> {
-    static void Read(Rect& f, const Json& v, ReadContext&) {
+    static void Read(Rect& f, const FieldValue& v, ReadContext&) {
         float a[4];
         detail::ReadFloats(a, v);
         f = {a[0], a[1], a[2], a[3]};

@@ -10,13 +10,12 @@
 #include <unordered_map>
 #include <vector>
 
-#include <nlohmann/json.hpp>
+#include "engine/core/FieldValue.h"
 
 namespace engine {
 
 class Object;
 class FieldVisitor;
-using Json = nlohmann::json;
 
 // A scene, template or asset file that does not match the classes it names.
 struct LoadError : std::runtime_error {
@@ -27,7 +26,7 @@ struct LoadError : std::runtime_error {
 class ReferenceResolver {
 public:
     virtual ~ReferenceResolver() = default;
-    virtual Object* Resolve(const Json& reference) = 0;
+    virtual Object* Resolve(const FieldValue& reference) = 0;
 };
 
 struct ReadContext {
@@ -39,7 +38,7 @@ using RemapTable = std::unordered_map<const Object*, Object*>;
 
 // How to read, copy and remap one C++ type of serialized field.
 struct FieldType {
-    void (*read)(void* field, const Json& value, ReadContext& context);
+    void (*read)(void* field, const FieldValue& value, ReadContext& context);
     void (*copy)(void* destination, const void* source);
     void (*remap)(void* field, const RemapTable& table); // null: holds no references
 };
@@ -51,7 +50,7 @@ template <class T>
 const FieldType& FieldTypeOf() {
     using Remapper = void (*)(void*, const RemapTable&);
     static const FieldType type{
-        [](void* f, const Json& v, ReadContext& c) {
+        [](void* f, const FieldValue& v, ReadContext& c) {
             FieldTraits<T>::Read(*static_cast<T*>(f), v, c);
         },
         [](void* d, const void* s) {
@@ -112,31 +111,36 @@ public:
     std::vector<FieldRecord> fields;
 };
 
-// Reads a JSON object into the fields a visitor reports; an unknown member is an error.
-void ReadFields(const std::function<void(FieldVisitor&)>& reflect, const Json& object,
-                ReadContext& context);
+// Reads an object of a file into the fields a visitor reports; an unknown member is an error.
+inline void ReadFields(const std::function<void(FieldVisitor&)>& reflect, const FieldValue& object,
+                       ReadContext& context) {
+    object.format().ReadFields(object.node(), reflect, context);
+}
 // Copies every field of `source` to `destination` (the same type), then remaps references.
 void CopyFields(const std::function<void(FieldVisitor&)>& reflectDestination,
                 const std::function<void(FieldVisitor&)>& reflectSource);
 void RemapFields(const std::function<void(FieldVisitor&)>& reflect, const RemapTable& table);
 
-[[noreturn]] void ThrowFieldError(std::string_view what, const Json& value);
+[[noreturn]] void ThrowFieldError(std::string_view what, const FieldValue& value);
 
 // ---- traits for the basic types --------------------------------------------------------------
 
 template <class T>
 requires(std::is_arithmetic_v<T>) struct FieldTraits<T> {
     static constexpr bool HasReferences = false;
-    static void Read(T& f, const Json& v, ReadContext&) {
+    static void Read(T& f, const FieldValue& v, ReadContext&) {
         if constexpr (std::is_same_v<T, bool>) {
-            if (!v.is_boolean()) ThrowFieldError("expected true or false", v);
-            f = v.get<bool>();
+            if (!v.IsBoolean()) ThrowFieldError("expected true or false", v);
+            f = v.GetBool();
         } else if constexpr (std::is_integral_v<T>) {
-            if (!v.is_number_integer()) ThrowFieldError("expected a whole number", v);
-            f = v.get<T>();
+            if (!v.IsInteger()) ThrowFieldError("expected a whole number", v);
+            f = static_cast<T>(v.GetInteger());
+        } else if constexpr (std::is_same_v<T, float>) {
+            if (!v.IsNumber()) ThrowFieldError("expected a number", v);
+            f = v.GetFloat();
         } else {
-            if (!v.is_number()) ThrowFieldError("expected a number", v);
-            f = v.get<T>();
+            if (!v.IsNumber()) ThrowFieldError("expected a number", v);
+            f = static_cast<T>(v.GetDouble());
         }
     }
     static void Copy(T& d, const T& s) { d = s; }
@@ -146,9 +150,9 @@ requires(std::is_arithmetic_v<T>) struct FieldTraits<T> {
 template <class T>
 requires(std::is_enum_v<T>) struct FieldTraits<T> {
     static constexpr bool HasReferences = false;
-    static void Read(T& f, const Json& v, ReadContext&) {
-        if (!v.is_number_integer()) ThrowFieldError("expected the enumeration's number", v);
-        f = static_cast<T>(v.get<std::underlying_type_t<T>>());
+    static void Read(T& f, const FieldValue& v, ReadContext&) {
+        if (!v.IsInteger()) ThrowFieldError("expected the enumeration's number", v);
+        f = static_cast<T>(static_cast<std::underlying_type_t<T>>(v.GetInteger()));
     }
     static void Copy(T& d, const T& s) { d = s; }
     static void Remap(T&, const RemapTable&) {}
@@ -157,9 +161,9 @@ requires(std::is_enum_v<T>) struct FieldTraits<T> {
 template <>
 struct FieldTraits<std::string> {
     static constexpr bool HasReferences = false;
-    static void Read(std::string& f, const Json& v, ReadContext&) {
-        if (!v.is_string()) ThrowFieldError("expected a string", v);
-        f = v.get<std::string>();
+    static void Read(std::string& f, const FieldValue& v, ReadContext&) {
+        if (!v.IsString()) ThrowFieldError("expected a string", v);
+        f = v.GetString();
     }
     static void Copy(std::string& d, const std::string& s) { d = s; }
     static void Remap(std::string&, const RemapTable&) {}
@@ -168,11 +172,11 @@ struct FieldTraits<std::string> {
 template <class T>
 struct FieldTraits<std::vector<T>> {
     static constexpr bool HasReferences = FieldTraits<T>::HasReferences;
-    static void Read(std::vector<T>& f, const Json& v, ReadContext& c) {
-        if (!v.is_array()) ThrowFieldError("expected an array", v);
+    static void Read(std::vector<T>& f, const FieldValue& v, ReadContext& c) {
+        if (!v.IsArray()) ThrowFieldError("expected an array", v);
         f.clear();
-        f.resize(v.size());
-        for (std::size_t i = 0; i < v.size(); ++i) {
+        f.resize(v.Size());
+        for (std::size_t i = 0; i < f.size(); ++i) {
             try {
                 FieldTraits<T>::Read(f[i], v[i], c);
             } catch (const LoadError& e) {
@@ -192,8 +196,8 @@ struct FieldTraits<std::vector<T>> {
 template <Reflectable T>
 requires(!std::is_arithmetic_v<T> && !std::is_enum_v<T>) struct FieldTraits<T> {
     static constexpr bool HasReferences = true; // cheap to over-approximate: remap is a walk
-    static void Read(T& f, const Json& v, ReadContext& c) {
-        if (!v.is_object()) ThrowFieldError("expected an object", v);
+    static void Read(T& f, const FieldValue& v, ReadContext& c) {
+        if (!v.IsObject()) ThrowFieldError("expected an object", v);
         ReadFields([&f](FieldVisitor& visitor) { f.Reflect(visitor); }, v, c);
     }
     static void Copy(T& d, const T& s) {

@@ -53,18 +53,19 @@ int LayerMask::GetMask(std::initializer_list<std::string_view> names) {
     return int(mask);
 }
 
-void FieldTraits<LayerMask>::Read(LayerMask& f, const Json& v, ReadContext&) {
-    if (v.is_number_integer()) {
-        f.value = int(v.get<std::int64_t>());
+void FieldTraits<LayerMask>::Read(LayerMask& f, const FieldValue& v, ReadContext&) {
+    if (v.IsInteger()) {
+        f.value = int(v.GetInteger());
         return;
     }
-    if (!v.is_array())
+    if (!v.IsArray())
         ThrowFieldError("expected a layer mask (a number or a list of layer names)", v);
     const LayerNames& table = PhysicsWorld::Current().layerNames();
     unsigned mask = 0;
-    for (const Json& name : v) {
-        if (!name.is_string()) ThrowFieldError("expected a layer name", name);
-        const int layer = table.Find(name.get<std::string>());
+    for (std::size_t i = 0; i < v.Size(); ++i) {
+        const FieldValue name = v[i];
+        if (!name.IsString()) ThrowFieldError("expected a layer name", name);
+        const int layer = table.Find(name.GetString());
         if (layer < 0) ThrowFieldError("no layer has this name", name);
         mask |= 1u << layer;
     }

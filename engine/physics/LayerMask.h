@@ -50,7 +50,7 @@ struct LayerMask {
 template <>
 struct FieldTraits<LayerMask> {
     static constexpr bool HasReferences = false;
-    static void Read(LayerMask& f, const Json& v, ReadContext&);
+    static void Read(LayerMask& f, const FieldValue& v, ReadContext&);
     static void Copy(LayerMask& d, const LayerMask& s) { d = s; }
     static void Remap(LayerMask&, const RemapTable&) {}
 };

@@ -11,10 +11,10 @@ enum class LightType { Directional, Point };
 template <>
 struct FieldTraits<LightType> {
     static constexpr bool HasReferences = false;
-    static void Read(LightType& f, const Json& v, ReadContext&) {
-        if (v == "Directional")
+    static void Read(LightType& f, const FieldValue& v, ReadContext&) {
+        if (v.Is("Directional"))
             f = LightType::Directional;
-        else if (v == "Point")
+        else if (v.Is("Point"))
             f = LightType::Point;
         else
             ThrowFieldError("expected \"Directional\" or \"Point\"", v);

@@ -17,8 +17,8 @@ namespace engine {
 template <>
 struct FieldTraits<PrimitiveType> {
     static constexpr bool HasReferences = false;
-    static void Read(PrimitiveType& f, const Json& v, ReadContext&) {
-        if (!v.is_string() || !ParsePrimitiveType(v.get<std::string>(), f))
+    static void Read(PrimitiveType& f, const FieldValue& v, ReadContext&) {
+        if (!v.IsString() || !ParsePrimitiveType(v.GetString(), f))
             ThrowFieldError("expected Cube, Plane, Quad, Cylinder, Sphere or Capsule", v);
     }
     static void Copy(PrimitiveType& d, const PrimitiveType& s) { d = s; }

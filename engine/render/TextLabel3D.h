@@ -13,12 +13,12 @@ namespace engine {
 template <>
 struct FieldTraits<TextAlignment> {
     static constexpr bool HasReferences = false;
-    static void Read(TextAlignment& f, const Json& v, ReadContext&) {
-        if (v == "Left")
+    static void Read(TextAlignment& f, const FieldValue& v, ReadContext&) {
+        if (v.Is("Left"))
             f = TextAlignment::Left;
-        else if (v == "Center")
+        else if (v.Is("Center"))
             f = TextAlignment::Center;
-        else if (v == "Right")
+        else if (v.Is("Right"))
             f = TextAlignment::Right;
         else
             ThrowFieldError("expected \"Left\", \"Center\" or \"Right\"", v);

@@ -8,9 +8,9 @@
 
 namespace engine {
 
-void FieldTraits<CameraBlendEase>::Read(CameraBlendEase& f, const Json& v, ReadContext&) {
-    if (v.is_string()) {
-        const std::string& name = v.get_ref<const std::string&>();
+void FieldTraits<CameraBlendEase>::Read(CameraBlendEase& f, const FieldValue& v, ReadContext&) {
+    if (v.IsString()) {
+        const std::string name = v.GetString();
         if (name == "Cut") {
             f = CameraBlendEase::Cut;
             return;

@@ -115,7 +115,7 @@ private:
 template <>
 struct FieldTraits<CameraBlendEase> {
     static constexpr bool HasReferences = false;
-    static void Read(CameraBlendEase& f, const Json& v, ReadContext&);
+    static void Read(CameraBlendEase& f, const FieldValue& v, ReadContext&);
     static void Copy(CameraBlendEase& d, const CameraBlendEase& s) { d = s; }
     static void Remap(CameraBlendEase&, const RemapTable&) {}
 };

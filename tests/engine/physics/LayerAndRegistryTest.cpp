@@ -1,4 +1,5 @@
 // Layer names and masks, and the physics components as scene files see them.
+#include "engine/assets/JsonFields.h"
 #include "engine/physics/PhysicsComponents.h"
 #include "tests/engine/physics/PhysicsTestSupport.h"
 
@@ -24,11 +25,12 @@ TEST_F(Layers, SceneFilesWriteMasksAsNumbersOrNames) {
     LayerMask::SetLayerName(8, "Shelf");
     ReadContext context;
     LayerMask mask;
-    FieldTraits<LayerMask>::Read(mask, Json::array({"Shelf", "Water"}), context);
+    FieldTraits<LayerMask>::Read(mask, JsonValue(Json::array({"Shelf", "Water"})), context);
     EXPECT_EQ(mask.value, (1 << 8) | (1 << 4));
-    FieldTraits<LayerMask>::Read(mask, Json(5), context);
+    FieldTraits<LayerMask>::Read(mask, JsonValue(Json(5)), context);
     EXPECT_EQ(mask.value, 5);
-    EXPECT_THROW(FieldTraits<LayerMask>::Read(mask, Json::array({"Nowhere"}), context), LoadError);
+    EXPECT_THROW(FieldTraits<LayerMask>::Read(mask, JsonValue(Json::array({"Nowhere"})), context),
+                 LoadError);
 }
 
 TEST_F(Layers, ComponentsAreRegisteredByNameAndCopyTheirFields) {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "engine/assets/JsonFields.h"
 #include "engine/platform/TestHarness.h"
 #include "engine/render/Camera.h"
 #include "engine/render/VirtualCamera.h"
