@@ -1,5 +1,5 @@
-// Starts the game in a virtual X display, lets it draw its demo scene and checks the
-// pixels of the screenshot it writes.
+// Starts the game in a virtual X display on a small scene of its own (assets/ next to this
+// file) and checks the pixels of the screenshot it writes.
 #include <gtest/gtest.h>
 
 #include "support/RunCommand.h"
@@ -43,11 +43,13 @@ class Screenshot : public ::testing::Test {
 protected:
     std::filesystem::path folder =
         std::filesystem::temp_directory_path() / fmt::format("marlowick-shot-{}", ::getpid());
-    void SetUp() override { std::filesystem::create_directories(folder / "no-assets"); }
+    // The tests run from the source tree.
+    std::filesystem::path scene = std::filesystem::absolute("tests/engine/render/assets");
+    void SetUp() override { std::filesystem::create_directories(folder); }
     void TearDown() override { std::filesystem::remove_all(folder); }
 };
 
-TEST_F(Screenshot, DemoSceneShowsSkyCubeFloorOutlineAndSign) {
+TEST_F(Screenshot, SmallSceneShowsSkyCubeFloorOutlineAndSign) {
 #ifndef MARLOWICK_GAME_BINARY
     FAIL() << "MARLOWICK_GAME_BINARY is not defined; see tests/engine/render/screenshot.cmake";
 #else
@@ -57,13 +59,12 @@ TEST_F(Screenshot, DemoSceneShowsSkyCubeFloorOutlineAndSign) {
         FAIL() << "xvfb-run and Xvfb are needed (scripts/setup installs them)";
     }
     const std::filesystem::path shot = folder / "frame.png";
-    // An empty asset folder: the game falls back to its demo scene whatever scenes exist.
     const RunResult run =
         RunCommand(fmt::format("SDL_AUDIODRIVER=dummy xvfb-run -a -s '-screen 0 1280x720x24' '{}' "
                                "--screenshot '{}' --frames 20 "
                                "--data-dir '{}' --assets '{}'",
                                MARLOWICK_GAME_BINARY, shot.string(), (folder / "data").string(),
-                               (folder / "no-assets").string()));
+                               scene.string()));
     if (run.exitCode != 0 && run.output.find("xvfb-run: error") != std::string::npos && InCi())
         GTEST_SKIP() << "the virtual display did not start:\n" << run.output;
     ASSERT_EQ(run.exitCode, 0) << run.output;
