@@ -36,6 +36,11 @@ public:
     EventToken AddListener(typename Event<Args...>::Handler handler) {
         return runtime_.Subscribe(std::move(handler));
     }
+    // The listener is dropped, uncalled, once `owner` is destroyed: a button outliving the
+    // panel that listens to it never calls into the dead panel.
+    EventToken AddListener(const Object& owner, typename Event<Args...>::Handler handler) {
+        return runtime_.Subscribe(owner, std::move(handler));
+    }
     void RemoveListener(EventToken token) { runtime_.Unsubscribe(token); }
     void RemoveAllListeners() { runtime_.Clear(); }
 

@@ -80,30 +80,22 @@ std::string UIManager::BoostText(std::int32_t price) {
 void UIManager::Awake() {
     instance_ = this;
     canvas_ = GetComponentInChildren<engine::Canvas>(true);
-    const engine::Handle<UIManager> self(this);
     if (engine::Button* button = Skip_AdDeliveryButton.Get())
-        button->onClick.AddListener([self] {
+        // The ad answers later, maybe after the manager is gone: it keeps its own guard.
+        button->onClick.AddListener(*this, [self = engine::Handle<UIManager>(this)] {
             AdManager::ShowRewarded([self] {
                 if (UIManager* ui = self.Get()) ui->SkipDelivery_Timer(true);
             });
         });
     if (engine::Button* button = Skip_PaidDeliveryTimer.Get())
-        button->onClick.AddListener([self] {
-            if (UIManager* ui = self.Get()) ui->SkipDelivery_Timer(false);
-        });
+        button->onClick.AddListener(*this, [this] { SkipDelivery_Timer(false); });
     if (engine::Button* button = DeliveryButton.Get())
-        button->onClick.AddListener([self] {
-            if (UIManager* ui = self.Get()) ui->StackOrderUIFun();
-        });
+        button->onClick.AddListener(*this, [this] { StackOrderUIFun(); });
     for (const auto& shopButton : ShopeButtons)
         if (engine::Button* button = shopButton.Get())
-            button->onClick.AddListener([self] {
-                if (UIManager* ui = self.Get()) ui->ToggleShopPanel(true);
-            });
+            button->onClick.AddListener(*this, [this] { ToggleShopPanel(true); });
     if (engine::Button* button = Shop_ClossButton.Get())
-        button->onClick.AddListener([self] {
-            if (UIManager* ui = self.Get()) ui->ToggleShopPanel(false);
-        });
+        button->onClick.AddListener(*this, [this] { ToggleShopPanel(false); });
 }
 
 engine::Routine UIManager::Start() {
@@ -298,7 +290,7 @@ void UIManager::IncressCustomer_Rate() {
     if (toast)
         toast->Log("Successfully Increased Customers.", Veltrane::Marlowick::Message::Green, 2.0f);
     // The tuning asset keeps the maximum wait from falling below the new minimum.
-    if (GameConfig* config = GameConfig::Instance()) config->Initialize_Value(1, 2);
+    GameConfig::Instance().Initialize_Value(1, 2);
     data->SetPlayerPaidMoney(data->PlayerPaidMoney() - price);
 }
 

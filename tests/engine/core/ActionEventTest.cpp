@@ -42,6 +42,20 @@ TEST_F(ActionEventTest, PersistentCallsRunBeforeRuntimeListeners) {
     EXPECT_EQ(panel->calls, (std::vector<std::string>{"SetPage 3", "runtime"}));
 }
 
+TEST_F(ActionEventTest, AListenerBoundToAnOwnerDiesWithIt) {
+    ActionEvent<> onClick;
+    GameObject* owner = world.CreateObject("listener");
+    int calls = 0;
+    onClick.AddListener(*owner, [&] { ++calls; });
+    onClick.AddListener([&] { calls += 10; }); // unbound: stays
+    onClick.Invoke();
+    Destroy(owner);
+    Step();
+    onClick.Invoke();
+    EXPECT_EQ(calls, 21);
+    EXPECT_EQ(onClick.RuntimeListenerCount(), 1u);
+}
+
 TEST_F(ActionEventTest, RemoveAllListenersKeepsTheSceneCalls) {
     ActionEvent<> onClick;
     onClick.AddPersistentCall(Call("Close", PersistentCall::Argument::Void));
