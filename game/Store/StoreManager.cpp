@@ -28,11 +28,6 @@ bool DataReady() {
     return data && data->IsLoaded();
 }
 
-template <class T>
-void EraseHandle(std::vector<engine::Handle<T>>& list, const T* item) {
-    std::erase_if(list, [item](const engine::Handle<T>& h) { return !h || h.Get() == item; });
-}
-
 } // namespace
 
 // ---- creation and scene start --------------------------------------------------------------
@@ -42,10 +37,9 @@ void StoreManager::Awake() {
     navMeshSurface_ = GetComponent<engine::NavMeshSurface>();
     // The store paces itself; the platform has no separate vertical-sync switch to turn off.
     engine::Application::SetTargetFrameRate(60);
-    if (const GameConfig* config = GameConfig::Instance()) {
-        backgroundMusic_ = config->BackgroundMusic();
-        openTime_ = config->OpenTime();
-    }
+    const GameConfig& config = GameConfig::Instance();
+    backgroundMusic_ = config.BackgroundMusic();
+    openTime_ = config.OpenTime();
 }
 
 engine::Routine StoreManager::Start() {
@@ -94,8 +88,7 @@ bool StoreManager::IsWithinStore(const engine::Vector3& position) const {
 }
 
 std::int32_t StoreManager::maxCustomers() const {
-    const GameConfig* config = GameConfig::Instance();
-    std::int32_t cap = config ? config->BaseMaxCustomers() : GameConfig().BaseMaxCustomers();
+    std::int32_t cap = GameConfig::Instance().BaseMaxCustomers();
     const DataManager* data = DataManager::Instance();
     const std::size_t bought = data ? std::size_t(std::max(0, data->Data().ExpansionLevel)) : 0;
     for (std::size_t i = 0; i < std::min(bought, expansions.size()); ++i)
@@ -107,14 +100,11 @@ std::int32_t StoreManager::maxCustomers() const {
 // ---- free shelving units -------------------------------------------------------------------
 
 void StoreManager::RegisterShelvingUnit(ShelvingUnit& shelvingUnit) {
-    std::erase_if(shelvingUnits_, [](const engine::Handle<ShelvingUnit>& h) { return !h; });
-    for (const auto& unit : shelvingUnits_)
-        if (unit.Get() == &shelvingUnit) return;
-    shelvingUnits_.emplace_back(&shelvingUnit);
+    shelvingUnits_.Add(shelvingUnit);
 }
 
 void StoreManager::UnregisterShelvingUnit(ShelvingUnit& shelvingUnit) {
-    EraseHandle(shelvingUnits_, &shelvingUnit);
+    shelvingUnits_.Remove(shelvingUnit);
 }
 
 void StoreManager::ValidateShelvingUnit(ShelvingUnit& shelvingUnit) {
@@ -125,17 +115,13 @@ void StoreManager::ValidateShelvingUnit(ShelvingUnit& shelvingUnit) {
 }
 
 ShelvingUnit* StoreManager::GetShelvingUnit() {
-    // A unit destroyed while free leaves a dead handle behind.
-    std::erase_if(shelvingUnits_, [](const engine::Handle<ShelvingUnit>& h) { return !h; });
-    if (shelvingUnits_.empty()) return nullptr;
-    const int index = engine::Random::Range(0, int(shelvingUnits_.size()));
-    return shelvingUnits_[std::size_t(index)].Get();
+    if (shelvingUnits_.Empty()) return nullptr;
+    const int index = engine::Random::Range(0, int(shelvingUnits_.Count()));
+    return shelvingUnits_[std::size_t(index)];
 }
 
 std::size_t StoreManager::FreeShelvingUnitCount() const {
-    return std::size_t(
-        std::count_if(shelvingUnits_.begin(), shelvingUnits_.end(),
-                      [](const engine::Handle<ShelvingUnit>& h) { return bool(h); }));
+    return shelvingUnits_.Count();
 }
 
 // ---- spawning ------------------------------------------------------------------------------
@@ -154,24 +140,20 @@ void StoreManager::StopSpawnLoop() {
 engine::Routine StoreManager::SpawnCustomers() {
     for (;;) {
         // Read afresh each time, so a rate boost bought meanwhile counts from the next wait.
-        const GameConfig* config = GameConfig::Instance();
-        const float wait =
-            config ? config->GetRandomSpawnTime() : GameConfig().GetRandomSpawnTime();
-        co_await engine::WaitForSeconds(wait);
+        co_await engine::WaitForSeconds(GameConfig::Instance().GetRandomSpawnTime());
         if (CanSpawnCustomer()) SpawnCustomer();
     }
 }
 
 std::size_t StoreManager::CustomerCount() {
-    // A customer destroyed by anything but leaving must not hold the day open.
-    std::erase_if(customers_, [](const engine::Handle<Customer>& h) { return !h; });
-    return customers_.size();
+    // A customer destroyed by anything but leaving must not hold the day open: the list
+    // drops it.
+    return customers_.Count();
 }
 
 bool StoreManager::CanSpawnCustomer() {
     if (!isOpen_ || CustomerCount() >= std::size_t(std::max(0, maxCustomers()))) return false;
-    std::erase_if(shelvingUnits_, [](const engine::Handle<ShelvingUnit>& h) { return !h; });
-    return !shelvingUnits_.empty();
+    return !shelvingUnits_.Empty();
 }
 
 void StoreManager::SpawnCustomer() {
@@ -189,7 +171,7 @@ void StoreManager::SpawnCustomer() {
         return;
     }
     Customer* customer = engine::Instantiate(*templ, point->position(), point->rotation());
-    customers_.emplace_back(customer);
+    customers_.Add(*customer);
     if (DataManager* data = DataManager::Instance(); data && data->Data().CurrentSummary)
         data->Data().CurrentSummary->TotalCustomers += 1;
 }
@@ -197,16 +179,9 @@ void StoreManager::SpawnCustomer() {
 // ---- the checkout line and leaving ---------------------------------------------------------
 
 QueuePlace StoreManager::GetQueueNumber(Customer& customer) {
-    std::erase_if(liningCustomers_, [](const engine::Handle<Customer>& h) { return !h; });
-    auto found = std::find_if(
-        liningCustomers_.begin(), liningCustomers_.end(),
-        [&customer](const engine::Handle<Customer>& h) { return h.Get() == &customer; });
-    if (found == liningCustomers_.end()) {
-        liningCustomers_.emplace_back(&customer);
-        found = liningCustomers_.end() - 1;
-    }
+    liningCustomers_.Add(customer);
     QueuePlace place;
-    place.number = std::int32_t(found - liningCustomers_.begin());
+    place.number = std::int32_t(liningCustomers_.IndexOf(customer));
     if (const CheckoutCounter* counter = checkoutCounter.Get())
         place.position = counter->GetQueuePosition(place.number, place.lookDirection);
     return place;
@@ -224,9 +199,9 @@ engine::Routine StoreManager::Checkout(engine::Handle<Customer> customer) {
 }
 
 engine::Routine StoreManager::CustomerLeave(engine::Handle<Customer> customer) {
-    EraseHandle(liningCustomers_, customer.Get());
-    EraseHandle(customers_, customer.Get());
-    if (!customer) co_return;
+    if (!customer) co_return; // the lists drop it by themselves
+    liningCustomers_.Remove(*customer);
+    customers_.Remove(*customer);
     if (!spawnPoints.empty()) {
         const int index = engine::Random::Range(0, int(spawnPoints.size()));
         if (const engine::Transform* point = spawnPoints[std::size_t(index)].Get())
@@ -237,7 +212,7 @@ engine::Routine StoreManager::CustomerLeave(engine::Handle<Customer> customer) {
 
 void StoreManager::AskCustomersToLeave() {
     // A copy: a customer that leaves takes itself off the list.
-    const std::vector<engine::Handle<Customer>> present = customers_;
+    const std::vector<engine::Handle<Customer>> present = customers_.Items();
     for (const auto& customer : present)
         if (Customer* c = customer.Get()) c->AskToLeave();
 }
@@ -269,8 +244,7 @@ engine::Routine StoreManager::EndDay() {
                                   });
     if (AudioManager* audio = AudioManager::Instance()) {
         audio->StopBGM();
-        const GameConfig* config = GameConfig::Instance();
-        audio->PlayNightBGM(config ? config->NightBackgroundMusic() : nullptr, true, true);
+        audio->PlayNightBGM(GameConfig::Instance().NightBackgroundMusic(), true, true);
     }
 }
 
@@ -338,7 +312,7 @@ void StoreManager::WriteUnpaidProducts() {
     DataManager* data = DataManager::Instance();
     if (!data) return;
     engine::Decimal unpaid;
-    for (const auto& customer : customers_)
+    for (const auto& customer : customers_.Items())
         if (const Customer* c = customer.Get())
             for (const Product* product : c->Inventory())
                 if (product) unpaid += data->GetCustomProductPrice(*product);

@@ -8,6 +8,7 @@
 #include "engine/core/Behaviour.h"
 #include "engine/core/Event.h"
 #include "engine/core/Handle.h"
+#include "engine/core/HandleList.h"
 #include "engine/math/Bounds.h"
 #include "engine/math/Vector3.h"
 #include "engine/nav/NavMeshSurface.h"
@@ -87,9 +88,9 @@ public:
     bool IsSpawning() const { return spawnRoutine_.IsRunning(); }
     const TimeRange& OpenTime() const { return openTime_; }
     // Customers present, in spawn order, and those in the checkout line, in line order.
-    const std::vector<engine::Handle<Customer>>& Customers() const { return customers_; }
+    const std::vector<engine::Handle<Customer>>& Customers() const { return customers_.Items(); }
     const std::vector<engine::Handle<Customer>>& LiningCustomers() const {
-        return liningCustomers_;
+        return liningCustomers_.Items();
     }
     std::size_t FreeShelvingUnitCount() const;
 
@@ -136,9 +137,9 @@ private:
     engine::Handle<engine::NavMeshSurface> navMeshSurface_;
     engine::Handle<engine::AudioClip> backgroundMusic_;
     TimeRange openTime_;
-    std::vector<engine::Handle<ShelvingUnit>> shelvingUnits_;
-    std::vector<engine::Handle<Customer>> customers_;
-    std::vector<engine::Handle<Customer>> liningCustomers_;
+    engine::HandleList<ShelvingUnit> shelvingUnits_;
+    engine::HandleList<Customer> customers_;
+    engine::HandleList<Customer> liningCustomers_;
     engine::Coroutine spawnRoutine_;
     engine::ScopedSubscription onSave_;
     bool isOpen_ = false;
