@@ -11,6 +11,7 @@
 
 #include "engine/serial/NrbfTestBytes.h"
 #include "game/Data/GameData.h"
+#include "support/TempDir.h"
 
 namespace Veltrane::Marlowick::test {
 
@@ -35,17 +36,6 @@ GameData LargeStore(int pieces, int boxes, int variant = 0);
 // dump write the same file.
 std::string Dump(const GameData& data);
 
-// A fresh empty folder, removed with everything in it at the end of the test.
-class TempDir {
-public:
-    TempDir();
-    ~TempDir();
-    TempDir(const TempDir&) = delete;
-    TempDir& operator=(const TempDir&) = delete;
-    const std::filesystem::path& Path() const { return path_; }
-
-private:
-    std::filesystem::path path_;
-};
+using TempDir = testsupport::TempDir;
 
 } // namespace Veltrane::Marlowick::test
