@@ -13,12 +13,14 @@ namespace {
 engine::Handle<GameConfig> instance;
 } // namespace
 
-GameConfig* GameConfig::Instance() {
+GameConfig& GameConfig::Instance() {
     if (!instance) instance = engine::Resources::Load<GameConfig>("GameConfig");
-    if (!instance)
-        engine::Debug::LogError("GameConfig not found in Resources!\n"
-                                "Please create one using Tools > Marlowick > Game Config.");
-    return instance.Get();
+    if (instance) return *instance;
+    engine::Debug::LogError("GameConfig not found in Resources!\n"
+                            "Please create one using Tools > Marlowick > Game Config.");
+    // Never destroyed: the stand-in may be asked for while the program ends.
+    static GameConfig* const defaults = new GameConfig();
+    return *defaults;
 }
 
 float GameConfig::GetRandomSpawnTime() const {

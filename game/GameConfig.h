@@ -17,8 +17,9 @@ namespace Veltrane::Marlowick {
 // values here are the defaults of a new asset; the shipped asset's values win.
 class GameConfig final : public engine::DataAsset {
 public:
-    // The loaded asset; null (with an error line) when the asset is missing.
-    static GameConfig* Instance();
+    // The loaded asset. A missing asset is a start-up error: each call logs it and answers
+    // with the defaults below, so callers never check.
+    static GameConfig& Instance();
 
     const std::string& DefaultStoreName() const { return defaultStoreName; }
     std::int32_t StoreNameMaxCharacters() const { return storeNameMaxCharacters; }

@@ -8,8 +8,8 @@
 namespace Veltrane::Marlowick {
 
 void InteractionBlocker::Awake() {
-    if (const GameConfig* config = GameConfig::Instance())
-        gameObject().SetLayer(LayerMaskExtensions::ToSingleLayer(config->InteractableLayer()));
+    gameObject().SetLayer(
+        LayerMaskExtensions::ToSingleLayer(GameConfig::Instance().InteractableLayer()));
 }
 
 void InteractionBlocker::Interact(PlayerController& /*player*/) {}

@@ -37,8 +37,7 @@ constexpr float MinimumHoldDistance = 0.35f;
 constexpr float ClearanceStep = 0.05f;
 
 engine::LayerMask Mask(engine::LayerMask (GameConfig::*layer)() const) {
-    const GameConfig* config = GameConfig::Instance();
-    return config ? (config->*layer)() : engine::LayerMask();
+    return (GameConfig::Instance().*layer)();
 }
 
 UIManager* Hud() {

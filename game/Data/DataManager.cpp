@@ -315,9 +315,9 @@ engine::Decimal DataManager::GetCustomProductPrice(const Product& product) const
 }
 
 std::int32_t DataManager::CalculateExperienceForNextLevel() const {
-    const GameConfig* config = GameConfig::Instance();
-    const float growth = config ? config->GrowthFactor() : 1.1f;
-    const std::int32_t base = config ? config->BaseExperience() : 5;
+    const GameConfig& config = GameConfig::Instance();
+    const float growth = config.GrowthFactor();
+    const std::int32_t base = config.BaseExperience();
     // Single precision, as the curve was tuned: a float power times the base. The level
     // is widened first, as a saved level may be anything.
     const float power = float(std::pow(double(growth), double(data_.CurrentLevel) - 1.0));

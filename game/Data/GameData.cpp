@@ -31,9 +31,7 @@ BoxData::BoxData(const Box& box)
       IsOpen(box.IsOpen()) {}
 
 void GameData::Initialize() {
-    const GameConfig* config = GameConfig::Instance();
-    const GameConfig defaults;
-    const GameConfig& c = config ? *config : defaults;
+    const GameConfig& c = GameConfig::Instance();
     StoreName = c.DefaultStoreName();
     PlayerMoney = engine::Decimal(c.StartingMoney());
     CurrentLevel = 1;

@@ -48,8 +48,7 @@ void SetChildrenLayer(const engine::Transform& parent, int layer) {
 }
 
 int LayerOf(engine::LayerMask (GameConfig::*mask)() const) {
-    const GameConfig* config = GameConfig::Instance();
-    return config ? LayerMaskExtensions::ToSingleLayer((config->*mask)()) : DefaultLayer;
+    return LayerMaskExtensions::ToSingleLayer((GameConfig::Instance().*mask)());
 }
 
 } // namespace
@@ -230,8 +229,7 @@ engine::Transform* Box::LidTransform(Lid lid) const {
 bool Box::RoomToThrow() const {
     const engine::BoxCollider* collider = boxCollider();
     const engine::Vector3 half = collider ? collider->size * 0.5f : engine::Vector3();
-    const GameConfig* config = GameConfig::Instance();
-    const int mask = config ? ~config->PlayerLayer().value : engine::Physics::AllLayers;
+    const int mask = ~GameConfig::Instance().PlayerLayer().value;
     for (const engine::Collider* hit :
          engine::Physics::OverlapBox(transform().position(), half, transform().rotation(), mask)) {
         // The box's own colliders (still on during its first moments in the hand) are no

@@ -123,8 +123,7 @@ bool Box::Take(Shelf& shelf) {
     engine::GameObject* model = shelf.TakeProductModel();
     if (!model) return false;
     productModels.emplace_back(model);
-    if (const GameConfig* config = GameConfig::Instance())
-        model->SetLayer(LayerMaskExtensions::ToSingleLayer(config->HeldObjectLayer()));
+    model->SetLayer(LayerMaskExtensions::ToSingleLayer(GameConfig::Instance().HeldObjectLayer()));
     HopInto(*model, transform(), productPositions[index]);
     if (index == 0 && ui) {
         ui->TogglePlaceButton(

@@ -16,8 +16,7 @@ void Shelf::SetShelvingUnit(Veltrane::Marlowick::ShelvingUnit* unit) {
 }
 
 void Shelf::Awake() {
-    if (const GameConfig* config = GameConfig::Instance())
-        gameObject().SetLayer(LayerMaskExtensions::ToSingleLayer(config->ShelfLayer()));
+    gameObject().SetLayer(LayerMaskExtensions::ToSingleLayer(GameConfig::Instance().ShelfLayer()));
 }
 
 engine::Routine Shelf::Start() {

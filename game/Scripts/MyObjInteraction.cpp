@@ -62,8 +62,7 @@ void MyObjInteraction::HoldStill(bool still) {
 bool MyObjInteraction::HasRoomToThrow() const {
     const engine::BoxCollider* collider = boxCollider.Get();
     const engine::Vector3 halfExtents = collider ? collider->size * 0.5f : engine::Vector3::zero;
-    const GameConfig* config = GameConfig::Instance();
-    const int mask = ~(config ? config->PlayerLayer().value : 0);
+    const int mask = ~GameConfig::Instance().PlayerLayer().value;
     for (const engine::Collider* other : engine::Physics::OverlapBox(
              transform().position(), halfExtents, transform().rotation(), mask))
         if (!other->transform().IsChildOf(transform())) return false;

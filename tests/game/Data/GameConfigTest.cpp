@@ -54,8 +54,10 @@ TEST(GameConfig, MissingAssetLogsBothLinesEachTime) {
     engine::TestHarness h;
     engine::AssetDatabase empty(h.world, "/nonexistent-assets");
     engine::ScopedAssetDatabase scope(empty);
-    EXPECT_EQ(GameConfig::Instance(), nullptr);
-    EXPECT_EQ(GameConfig::Instance(), nullptr);
+    const GameConfig& config = GameConfig::Instance();
+    EXPECT_EQ(&GameConfig::Instance(), &config) << "the same stand-in each time";
+    EXPECT_EQ(config.StartingMoney(), GameConfig().StartingMoney()) << "with the defaults";
+    EXPECT_EQ(config.DefaultStoreName(), GameConfig().DefaultStoreName());
     EXPECT_EQ(h.log.Count(engine::LogType::Error), 2u);
     EXPECT_TRUE(h.log.ContainsError("GameConfig not found in Resources!\nPlease create one"));
 }

@@ -50,7 +50,7 @@ private:
 };
 
 inline int LayerOf(engine::LayerMask (GameConfig::*mask)() const) {
-    return LayerMaskExtensions::ToSingleLayer((GameConfig::Instance()->*mask)());
+    return LayerMaskExtensions::ToSingleLayer((GameConfig::Instance().*mask)());
 }
 
 class PlayerScene {

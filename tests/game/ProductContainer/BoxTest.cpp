@@ -36,7 +36,7 @@ protected:
         for (float a : LidAngles(box)) EXPECT_NEAR(a, degrees, 0.5f) << what;
     }
     int HeldLayer() const {
-        return LayerMaskExtensions::ToSingleLayer(GameConfig::Instance()->HeldObjectLayer());
+        return LayerMaskExtensions::ToSingleLayer(GameConfig::Instance().HeldObjectLayer());
     }
 };
 

@@ -91,7 +91,7 @@ TEST_F(TrashCanTest, ThePlayersRayFindsTheCanAsTrashWithAnOutline) {
     const engine::Vector3 can = lid->transform().position();
     engine::RaycastHit hit;
     ASSERT_TRUE(engine::Physics::Raycast(can + engine::Vector3(0, -0.3f, 2), {0, 0, -1}, hit, 3,
-                                         GameConfig::Instance()->InteractableLayer().value));
+                                         GameConfig::Instance().InteractableLayer().value));
     EXPECT_TRUE(hit.collider->CompareTag("Trash"));
     auto* trash = hit.collider->gameObject().GetComponent<TrashCan>();
     ASSERT_NE(trash, nullptr);

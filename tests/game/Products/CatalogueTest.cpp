@@ -304,8 +304,7 @@ TEST_F(ShippedCatalogue, LicencesCoverTheCatalogueOnce) {
 }
 
 TEST_F(ShippedCatalogue, GameConfigHasTheStoreHoursLayersAndDialogues) {
-    const GameConfig* config = GameConfig::Instance();
-    ASSERT_NE(config, nullptr);
+    const GameConfig* config = &GameConfig::Instance();
     EXPECT_EQ(config->OpenTime().StartMinutes(), TimeRange::ToMinutes(8, 0));
     EXPECT_EQ(config->OpenTime().EndMinutes(), TimeRange::ToMinutes(22, 0));
     const std::pair<engine::LayerMask, int> masks[] = {

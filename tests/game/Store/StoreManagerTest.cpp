@@ -110,7 +110,7 @@ TEST(StoreSpawning, ABoostCountsFromTheNextWait) {
     setup.maxSpawnTime = 10;
     StoreScene scene(setup);
     scene.h.StepSeconds(1.0);
-    GameConfig::Instance()->Initialize_Value(1, 9); // 1 s to 1 s
+    GameConfig::Instance().Initialize_Value(1, 9); // 1 s to 1 s
     scene.h.StepSeconds(9.2);
     EXPECT_EQ(scene.PresentCount(), 1u) << "the running wait keeps its 10 s";
     scene.h.StepSeconds(2.1);

@@ -76,8 +76,8 @@ public:
     StoreScene& operator=(const StoreScene&) = delete;
 
     GameData& Game() { return data->Data(); }
-    engine::AudioClip* DayMusic() const { return GameConfig::Instance()->BackgroundMusic(); }
-    engine::AudioClip* NightMusic() const { return GameConfig::Instance()->NightBackgroundMusic(); }
+    engine::AudioClip* DayMusic() const { return GameConfig::Instance().BackgroundMusic(); }
+    engine::AudioClip* NightMusic() const { return GameConfig::Instance().NightBackgroundMusic(); }
     engine::AudioClip* Music() const {
         return audio->BGMPlayer->isPlaying() ? audio->BGMPlayer->clip.Get() : nullptr;
     }

@@ -224,7 +224,7 @@ TEST_F(HudTest, DeliverySkipNeedsMorePremiumMoneyThanThePriceOrAWatchedAd) {
 
 TEST_F(HudTest, TheBoostNeedsMoreThanItsPriceAndNeverPushesTheMaximumBelowTheMinimum) {
     h.Step();
-    GameConfig& config = *GameConfig::Instance();
+    GameConfig& config = GameConfig::Instance();
     ASSERT_EQ(config.CustomerMaximum_Value(), 15.0f);
     data.SetPlayerPaidMoney(engine::Decimal(50));
     hub->IncressCustomer_Rate();
