@@ -14,7 +14,7 @@ struct NamedColor {
     Color32 value;
 };
 
-constexpr std::array<NamedColor, 22> kNamedColors = {{
+constexpr std::array<NamedColor, 22> NamedColors = {{
     {"aqua", {0x00, 0xFF, 0xFF, 0xFF}},    {"black", {0x00, 0x00, 0x00, 0xFF}},
     {"blue", {0x00, 0x00, 0xFF, 0xFF}},    {"brown", {0xA5, 0x2A, 0x2A, 0xFF}},
     {"cyan", {0x00, 0xFF, 0xFF, 0xFF}},    {"darkblue", {0x00, 0x00, 0xA0, 0xFF}},
@@ -75,7 +75,7 @@ bool ColorUtility::TryParseHtmlString(std::string_view text, Color& color) {
         color = parsed.ToColor();
         return true;
     }
-    for (const NamedColor& named : kNamedColors) {
+    for (const NamedColor& named : NamedColors) {
         if (EqualsIgnoreCase(text, named.name)) {
             color = named.value.ToColor();
             return true;

@@ -10,7 +10,7 @@ namespace {
 // Pitch this close to +-90 (cosine of pitch, i.e. radians off the pole) is treated as the pole.
 // Float quaternions carry ~1e-7 noise; yaw and roll computed from a smaller cosine than this
 // are dominated by it, while snapping costs at most this many radians of pitch.
-constexpr double kGimbalCosine = 3e-4;
+constexpr double GimbalCosine = 3e-4;
 
 double WrapDegrees(double degrees) {
     degrees = std::fmod(degrees, 360.0);
@@ -181,7 +181,7 @@ Vector3 Quaternion::eulerAngles() const {
     const double sinPitch = -m12;
     const double cosPitch = std::hypot(m02, m22);
     double pitch, yaw, roll;
-    if (cosPitch > kGimbalCosine) {
+    if (cosPitch > GimbalCosine) {
         pitch = std::atan2(sinPitch, cosPitch);
         yaw = std::atan2(m02, m22);
         roll = std::atan2(m10, m11);

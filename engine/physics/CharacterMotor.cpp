@@ -12,9 +12,9 @@ namespace engine {
 namespace {
 
 // Sweeps stop this short of a contact, so the next sweep does not start touching.
-constexpr float kBackOff = 0.001f;
+constexpr float BackOff = 0.001f;
 // Below this a hit normal counts as a ceiling rather than a wall.
-constexpr float kCeilingY = -0.3f;
+constexpr float CeilingY = -0.3f;
 
 // What a character collides with: solid colliders on layers its own layer collides with.
 bool Blocks(const ColliderProxy& p, const ColliderProxy& self, std::uint32_t mask) {
@@ -27,7 +27,7 @@ bool BroadphaseBlocks(const btBroadphaseProxy* proxy, const ColliderProxy& self,
                       std::uint32_t mask) {
     const auto& object = *static_cast<const btCollisionObject*>(proxy->m_clientObject);
     if (const ColliderProxy* p = OwnProxyOf(object)) return Blocks(*p, self, mask);
-    return object.getUserIndex() == kBodyObject; // its colliders are checked one by one
+    return object.getUserIndex() == BodyObject; // its colliders are checked one by one
 }
 
 struct SweepCallback final : btCollisionWorld::ConvexResultCallback {
@@ -151,7 +151,7 @@ CharacterMotor::Hit CharacterMotor::Sweep(const Vector3& from, const Vector3& di
         return out;
     }
     out.hit = true;
-    out.travel = std::max(callback.m_closestHitFraction * distance - kBackOff, 0.0f);
+    out.travel = std::max(callback.m_closestHitFraction * distance - BackOff, 0.0f);
     out.normal = FromBullet(callback.normal);
     out.point = FromBullet(callback.point);
     return out;
@@ -165,7 +165,7 @@ Vector3 CharacterMotor::Depenetrate(Vector3 position) const {
         PenetrationCallback callback(probe, self_, layerMask_);
         world_.contactTest(&probe, callback);
         if (callback.push.isZero()) break;
-        position += FromBullet(callback.push) * (-callback.depth + kBackOff);
+        position += FromBullet(callback.push) * (-callback.depth + BackOff);
     }
     return position;
 }
@@ -181,7 +181,7 @@ Vector3 CharacterMotor::Slide(Vector3 position, const Vector3& motion,
         if (!hit.hit) break;
         Vector3 normal = hit.normal;
         if (normal.y < minWalkableY_) {
-            flags |= normal.y < kCeilingY ? CollisionFlags::Above : CollisionFlags::Sides;
+            flags |= normal.y < CeilingY ? CollisionFlags::Above : CollisionFlags::Sides;
             // Too steep to walk: slide along it as along a wall, never up it.
             normal.y = 0.0f;
             normal = normal.normalized();

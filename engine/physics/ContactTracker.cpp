@@ -15,7 +15,7 @@ namespace {
 
 // Solid shapes closer than this count as touching, so a resting body does not flicker
 // in and out of contact as the solver settles it.
-constexpr float kContactOffset = 0.01f;
+constexpr float ContactOffset = 0.01f;
 
 std::uint64_t KeyOf(std::uint32_t a, std::uint32_t b) {
     return (std::uint64_t(a) << 32) | b;
@@ -80,7 +80,7 @@ void ContactTracker::Collect(btCollisionDispatcher& dispatcher) {
         const bool trigger = RoleOf(objectA).trigger || RoleOf(objectB).trigger;
         for (int j = 0; j < m.getNumContacts(); ++j) {
             const btManifoldPoint& pt = m.getContactPoint(j);
-            if (pt.getDistance() > (trigger ? 0.0f : kContactOffset)) continue;
+            if (pt.getDistance() > (trigger ? 0.0f : ContactOffset)) continue;
             ColliderProxy* p0 = ProxyOf(objectA.getCollisionShape(), pt.m_index0);
             ColliderProxy* p1 = ProxyOf(objectB.getCollisionShape(), pt.m_index1);
             if (!p0 || !p1 || p0 == p1) continue;

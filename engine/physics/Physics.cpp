@@ -27,7 +27,7 @@ struct QueryFilter {
     bool Accepts(const btBroadphaseProxy* proxy) const {
         const auto& object = *static_cast<const btCollisionObject*>(proxy->m_clientObject);
         if (const ColliderProxy* p = OwnProxyOf(object)) return Accepts(*p);
-        return object.getUserIndex() == kBodyObject; // its colliders are checked one by one
+        return object.getUserIndex() == BodyObject; // its colliders are checked one by one
     }
 };
 

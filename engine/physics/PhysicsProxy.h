@@ -72,7 +72,7 @@ struct ObjectRole {
         false; // belongs to a rigid body or is a character controller: triggers report it
 };
 
-enum ObjectKind : int { kColliderObject = 1, kBodyObject = 2 };
+enum ObjectKind : int { ColliderObject = 1, BodyObject = 2 };
 
 struct ColliderProxy {
     ObjectRole role;
@@ -130,15 +130,15 @@ inline ColliderProxy* ProxyOf(const btCollisionShape* shape, int childIndex) {
 }
 
 inline ObjectRole RoleOf(const btCollisionObject& object) {
-    if (object.getUserIndex() == kColliderObject)
+    if (object.getUserIndex() == ColliderObject)
         return static_cast<const ColliderProxy*>(object.getUserPointer())->role;
-    if (object.getUserIndex() == kBodyObject)
+    if (object.getUserIndex() == BodyObject)
         return static_cast<const BodyProxy*>(object.getUserPointer())->role;
     return {};
 }
 
 inline ColliderProxy* OwnProxyOf(const btCollisionObject& object) {
-    return object.getUserIndex() == kColliderObject
+    return object.getUserIndex() == ColliderObject
                ? static_cast<ColliderProxy*>(object.getUserPointer())
                : nullptr;
 }

@@ -35,7 +35,7 @@ struct PairFilter final : btOverlapFilterCallback {
     }
 
     static const BodyProxy* BodyOf(const btCollisionObject& o) {
-        if (o.getUserIndex() == kBodyObject)
+        if (o.getUserIndex() == BodyObject)
             return static_cast<const BodyProxy*>(o.getUserPointer());
         const ColliderProxy* p = OwnProxyOf(o);
         return p ? p->attached : nullptr;
@@ -212,7 +212,7 @@ void PhysicsWorld::PlaceOwnObject(ColliderProxy& p) {
     auto object = std::make_unique<btCollisionObject>();
     object->setCollisionShape(p.shape.get());
     object->setUserPointer(&p);
-    object->setUserIndex(kColliderObject);
+    object->setUserIndex(ColliderObject);
     const bool character = p.kind == ShapeKind::Character;
     const bool follows = p.isTrigger || p.attached || character || p.moved;
     int flags =
@@ -410,7 +410,7 @@ void PhysicsWorld::RebuildBody(BodyProxy& b) {
         btRigidBody::btRigidBodyConstructionInfo info(mass, nullptr, shape, inertia);
         b.body = std::make_unique<btRigidBody>(info);
         b.body->setUserPointer(&b);
-        b.body->setUserIndex(kBodyObject);
+        b.body->setUserIndex(BodyObject);
         b.body->setLinearVelocity(ToBullet(rb.velocity_));
         b.body->setAngularVelocity(ToBullet(rb.angularVelocity_));
         rb.velocity_ = rb.angularVelocity_ = Vector3::zero;

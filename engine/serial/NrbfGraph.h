@@ -145,8 +145,8 @@ struct TypeInfo {
 
 // Index of an object in Graph::objects.
 struct ObjectRef {
-    static constexpr std::uint32_t kInvalid = 0xFFFFFFFFu;
-    std::uint32_t index = kInvalid;
+    static constexpr std::uint32_t NoIndex = 0xFFFFFFFFu;
+    std::uint32_t index = NoIndex;
     bool operator==(const ObjectRef&) const = default;
 };
 

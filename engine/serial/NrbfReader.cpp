@@ -15,18 +15,18 @@ namespace engine::nrbf {
 
 namespace {
 
-constexpr int kMaxInlineDepth = 64;
-constexpr std::size_t kBaseNullBudget = 65536;
-constexpr std::size_t kNullsPerInputByte = 4;
+constexpr int MaxInlineDepth = 64;
+constexpr std::size_t BaseNullBudget = 65536;
+constexpr std::size_t NullsPerInputByte = 4;
 // What the graph may take in memory: a save's graph takes at most some 20 times its stream,
 // so this leaves room and still keeps a hostile stream to a small multiple of its size.
-constexpr std::size_t kMemoryPerInputByte = 32;
-constexpr std::size_t kBaseMemory = std::size_t(1) << 20;
+constexpr std::size_t MemoryPerInputByte = 32;
+constexpr std::size_t BaseMemory = std::size_t(1) << 20;
 // A hash table entry of the id tables, roughly.
-constexpr std::size_t kIdCost = 64;
+constexpr std::size_t IdCost = 64;
 
 std::string RecordName(std::uint8_t type) {
-    static constexpr const char* kNames[] = {
+    static constexpr const char* RecordTypeNames[] = {
         "SerializedStreamHeader",
         "ClassWithId",
         "SystemClassWithMembers",
@@ -46,7 +46,7 @@ std::string RecordName(std::uint8_t type) {
         "ArraySingleObject",
         "ArraySingleString",
     };
-    if (type < std::size(kNames)) return kNames[type];
+    if (type < std::size(RecordTypeNames)) return RecordTypeNames[type];
     return fmt::format("unknown record type {}", type);
 }
 
@@ -68,8 +68,8 @@ Value WireRef(std::int32_t id) {
 class Reader {
 public:
     explicit Reader(std::span<const std::uint8_t> bytes)
-        : in_(bytes), nullBudget_(bytes.size() * kNullsPerInputByte + kBaseNullBudget),
-          memoryBudget_(bytes.size() * kMemoryPerInputByte + kBaseMemory) {
+        : in_(bytes), nullBudget_(bytes.size() * NullsPerInputByte + BaseNullBudget),
+          memoryBudget_(bytes.size() * MemoryPerInputByte + BaseMemory) {
         // Every record takes at least a few bytes, so the input bounds the id count;
         // sizing the tables once saves most of a large file's rehashing.
         const std::size_t expected = std::min<std::size_t>(bytes.size() / 16, 1u << 20);
@@ -149,14 +149,14 @@ private:
 
     void ClaimId(std::int32_t id, std::size_t at, bool allowNegative) {
         if (id == 0 || (id < 0 && !allowNegative)) in_.FailAt(at, fmt::format("invalid id {}", id));
-        Charge(kIdCost, at);
+        Charge(IdCost, at);
         if (!claimed_.insert(id).second) in_.FailAt(at, fmt::format("duplicate id {}", id));
     }
 
     PrimitiveValue ReadPrimitive(PrimitiveType type) {
         const std::size_t at = in_.Offset();
         PrimitiveValue value = in_.Primitive(type);
-        if (value.text) Charge(value.text->size() + kIdCost, at);
+        if (value.text) Charge(value.text->size() + IdCost, at);
         return value;
     }
 
@@ -175,7 +175,7 @@ private:
         std::string name = in_.String();
         // System classes have no library record; an empty name could only stand for one.
         if (name.empty()) in_.FailAt(nameAt, "empty library name");
-        Charge(name.size() + kIdCost, nameAt);
+        Charge(name.size() + IdCost, nameAt);
         libraries_.emplace(id, std::move(name));
     }
 
@@ -438,8 +438,8 @@ private:
         const char* where = inArray ? "as an array element" : "as a member value";
         // Only class and array records nest; bounding them bounds the reader's recursion.
         const auto checkDepth = [&] {
-            if (depth > kMaxInlineDepth)
-                in_.FailAt(at, fmt::format("records nested more than {} deep", kMaxInlineDepth));
+            if (depth > MaxInlineDepth)
+                in_.FailAt(at, fmt::format("records nested more than {} deep", MaxInlineDepth));
         };
         const bool stringSlot = slot.type == BinaryType::String;
         switch (static_cast<RecordType>(type)) {

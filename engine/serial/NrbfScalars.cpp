@@ -8,15 +8,15 @@ namespace engine::nrbf {
 
 namespace {
 
-constexpr const char* kInt32Class = "System.Int32";
-constexpr const char* kInt32Member = "m_value";
+constexpr const char* Int32Class = "System.Int32";
+constexpr const char* Int32Member = "m_value";
 
 } // namespace
 
 std::vector<std::uint8_t> SerializeInt32(std::int32_t value) {
-    ClassObject boxed(ClassInfo::Make(kInt32Class, {},
-                                      {{kInt32Member, TypeInfo::Primitive(PrimitiveType::Int32)}}));
-    boxed.Set(kInt32Member, PrimitiveValue::Int32(value));
+    ClassObject boxed(ClassInfo::Make(Int32Class, {},
+                                      {{Int32Member, TypeInfo::Primitive(PrimitiveType::Int32)}}));
+    boxed.Set(Int32Member, PrimitiveValue::Int32(value));
     Graph graph;
     graph.root = graph.Add(std::move(boxed));
     return Write(graph);
@@ -32,8 +32,8 @@ std::int32_t DeserializeInt32(std::span<const std::uint8_t> bytes) {
     const Graph graph = Read(bytes);
     const Object& root = graph.At(graph.root);
     const auto* boxed = std::get_if<ClassObject>(&root);
-    if (!boxed || boxed->info->name != kInt32Class || !boxed->info->library.empty() ||
-        boxed->info->members.size() != 1 || boxed->info->members[0].name != kInt32Member ||
+    if (!boxed || boxed->info->name != Int32Class || !boxed->info->library.empty() ||
+        boxed->info->members.size() != 1 || boxed->info->members[0].name != Int32Member ||
         !(boxed->info->members[0].type == TypeInfo::Primitive(PrimitiveType::Int32)))
         throw FormatError("the stream's root is not a boxed Int32");
     return boxed->values[0].AsPrimitive().AsInt32();

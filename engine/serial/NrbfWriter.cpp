@@ -15,7 +15,7 @@ namespace engine::nrbf {
 
 namespace {
 
-constexpr int kMaxInlineDepth = 64;
+constexpr int MaxInlineDepth = 64;
 
 // Where a value sits, for error messages only.
 struct Where {
@@ -129,7 +129,7 @@ private:
         if (name.empty()) return 0;
         if (const auto it = libraries_.find(name); it != libraries_.end()) return it->second;
         const std::int32_t id = TakeCounter();
-        previous_ = ObjectRef::kInvalid; // the formatter asked about the library's name string
+        previous_ = ObjectRef::NoIndex; // the formatter asked about the library's name string
         libraries_.emplace(std::string(name), id);
         BeginRecord(RecordType::BinaryLibrary);
         out_.I32(id);
@@ -297,9 +297,9 @@ private:
         case ValueKind::Inline: {
             if (!IsClassSlot(slot.type)) Invalid(where, "an inline struct in a non-object slot");
             CheckClass(*value.inlineObject, where);
-            if (inlineDepth_ >= kMaxInlineDepth)
+            if (inlineDepth_ >= MaxInlineDepth)
                 Invalid(where,
-                        fmt::format("inline structs nested more than {} deep", kMaxInlineDepth));
+                        fmt::format("inline structs nested more than {} deep", MaxInlineDepth));
             const std::int32_t id = InlineId();
             LibraryId(value.inlineObject->info->library);
             ++inlineDepth_;
@@ -427,7 +427,7 @@ private:
     ByteWriter out_;
     std::vector<std::int32_t> ids_; // per object; 0 until the object is first met
     std::int32_t counter_ = 1;
-    std::uint32_t previous_ = ObjectRef::kInvalid;
+    std::uint32_t previous_ = ObjectRef::NoIndex;
     std::deque<std::uint32_t> queue_;
     std::map<std::string, std::int32_t, std::less<>> libraries_;
     std::map<std::string, Metadata, std::less<>> metadata_;

@@ -14,9 +14,9 @@ namespace {
 
 using u128 = UInt192::U128;
 
-constexpr u128 kMax96 = (u128(1) << 96) - 1;
+constexpr u128 Max96 = (u128(1) << 96) - 1;
 
-constexpr std::array<u128, 39> kPow10 = [] {
+constexpr std::array<u128, 39> Pow10 = [] {
     std::array<u128, 39> table{};
     table[0] = 1;
     for (std::size_t i = 1; i < table.size(); ++i) table[i] = table[i - 1] * 10;
@@ -25,7 +25,7 @@ constexpr std::array<u128, 39> kPow10 = [] {
 
 // The same rounded binary constants the float conversions were defined with; the products they
 // give decide which digits survive, so they must be these exact doubles.
-constexpr std::array<double, 29> kDoublePow10 = {
+constexpr std::array<double, 29> DoublePow10 = {
     1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14,
     1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22, 1e23, 1e24, 1e25, 1e26, 1e27, 1e28};
 
@@ -43,7 +43,7 @@ bool FitTo96(UInt192 value, int scale, u128& mantissa, int& outScale) {
         lastDigit = value.DivSmall(10);
         --scale;
     };
-    while (scale > Decimal::kMaxScale) dropDigit();
+    while (scale > Decimal::MaxScale) dropDigit();
     while (!value.FitsIn96()) {
         if (scale == 0) return false;
         dropDigit();
@@ -84,7 +84,7 @@ struct Decimal::Impl {
     static Decimal Make(u128 mantissa, int scale, bool negative) {
         return Decimal(static_cast<uint32_t>(mantissa), static_cast<uint32_t>(mantissa >> 32),
                        static_cast<uint32_t>(mantissa >> 64),
-                       (static_cast<uint32_t>(scale) << 16) | (negative ? kSignMask : 0));
+                       (static_cast<uint32_t>(scale) << 16) | (negative ? SignMask : 0));
     }
 
     static int CompareMagnitude(const Decimal& a, const Decimal& b) {
@@ -99,7 +99,7 @@ struct Decimal::Impl {
     // Drops `digits` fractional digits; the sign bit stays, even on a zero result.
     static Decimal DropDigits(const Decimal& d, int digits, RoundMode mode) {
         if (digits <= 0) return d;
-        const u128 power = kPow10[digits];
+        const u128 power = Pow10[digits];
         const u128 mantissa = Mantissa(d);
         u128 q = mantissa / power;
         const u128 r = mantissa % power;
@@ -133,8 +133,8 @@ Decimal Decimal::FromBits(uint32_t lo, uint32_t mid, uint32_t hi, uint32_t flags
 
 std::optional<Decimal> Decimal::TryFromBits(uint32_t lo, uint32_t mid, uint32_t hi,
                                             uint32_t flags) {
-    if ((flags & ~(kSignMask | kScaleMask)) != 0) return std::nullopt;
-    if (((flags & kScaleMask) >> 16) > kMaxScale) return std::nullopt;
+    if ((flags & ~(SignMask | ScaleMask)) != 0) return std::nullopt;
+    if (((flags & ScaleMask) >> 16) > MaxScale) return std::nullopt;
     return Decimal(lo, mid, hi, flags);
 }
 
@@ -165,14 +165,14 @@ Decimal Decimal::FromFloat(float value) {
     // Bring the value to a 7-digit integer; log10(2) * 2^16 ~ 19728.
     int power = 6 - ((exp * 19728) >> 16);
     if (power >= 0) {
-        power = std::min(power, kMaxScale);
-        dbl *= kDoublePow10[power];
+        power = std::min(power, MaxScale);
+        dbl *= DoublePow10[power];
     } else if (power != -1 || dbl >= 1e7) {
-        dbl /= kDoublePow10[-power];
+        dbl /= DoublePow10[-power];
     } else {
         power = 0;
     }
-    if (dbl < 1e6 && power < kMaxScale) {
+    if (dbl < 1e6 && power < MaxScale) {
         dbl *= 10;
         ++power;
     }
@@ -181,7 +181,7 @@ Decimal Decimal::FromFloat(float value) {
     if (fraction > 0.5 || (fraction == 0.5 && (mant & 1) != 0)) ++mant;
     if (mant == 0) return Decimal();
 
-    if (power < 0) return Impl::Make(u128(mant) * kPow10[-power], 0, negative);
+    if (power < 0) return Impl::Make(u128(mant) * Pow10[-power], 0, negative);
     // Strip the zeros the scaling invented, but never below scale 0.
     for (int budget = std::min(power, 6); budget > 0 && mant % 10 == 0; --budget) {
         mant /= 10;
@@ -201,14 +201,14 @@ Decimal Decimal::FromDouble(double value) {
     // Bring the value to a 15-digit integer.
     int power = 14 - ((exp * 19728) >> 16);
     if (power >= 0) {
-        power = std::min(power, kMaxScale);
-        dbl *= kDoublePow10[power];
+        power = std::min(power, MaxScale);
+        dbl *= DoublePow10[power];
     } else if (power != -1 || dbl >= 1e15) {
-        dbl /= kDoublePow10[-power];
+        dbl /= DoublePow10[-power];
     } else {
         power = 0;
     }
-    if (dbl < 1e14 && power < kMaxScale) {
+    if (dbl < 1e14 && power < MaxScale) {
         dbl *= 10;
         ++power;
     }
@@ -217,7 +217,7 @@ Decimal Decimal::FromDouble(double value) {
     if (fraction > 0.5 || (fraction == 0.5 && (mant & 1) != 0)) ++mant;
     if (mant == 0) return Decimal();
 
-    if (power < 0) return Impl::Make(u128(mant) * kPow10[-power], 0, negative);
+    if (power < 0) return Impl::Make(u128(mant) * Pow10[-power], 0, negative);
     for (int budget = std::min(power, 14); budget > 0 && mant % 10 == 0; --budget) {
         mant /= 10;
         --power;
@@ -252,13 +252,13 @@ std::optional<Decimal> Decimal::Parse(std::string_view text) {
     u128 mantissa = 0;
     for (std::size_t k = intBegin; k < intEnd; ++k) {
         mantissa = mantissa * 10 + static_cast<unsigned>(text[k] - '0');
-        if (mantissa > kMax96) return std::nullopt;
+        if (mantissa > Max96) return std::nullopt;
     }
     int scale = 0;
     std::size_t k = fracBegin;
-    for (; k < fracEnd && scale < kMaxScale; ++k, ++scale) {
+    for (; k < fracEnd && scale < MaxScale; ++k, ++scale) {
         const u128 next = mantissa * 10 + static_cast<unsigned>(text[k] - '0');
-        if (next > kMax96) break;
+        if (next > Max96) break;
         mantissa = next;
     }
     if (k < fracEnd) {
@@ -267,7 +267,7 @@ std::optional<Decimal> Decimal::Parse(std::string_view text) {
                                       text.begin() + static_cast<std::ptrdiff_t>(fracEnd),
                                       [](char c) { return c != '0'; });
         if (digit > 5 || (digit == 5 && (tail || (mantissa & 1) != 0))) {
-            if (++mantissa > kMax96) {
+            if (++mantissa > Max96) {
                 if (scale == 0) return std::nullopt;
                 mantissa = mantissa / 10 + 1; // 2^96 / 10 ends in .6
                 --scale;
@@ -286,7 +286,7 @@ bool Decimal::TryParse(std::string_view text, Decimal& out) {
 double Decimal::ToDouble() const {
     const uint64_t low64 = (uint64_t(mid_) << 32) | lo_;
     double dbl = (static_cast<double>(low64) + static_cast<double>(hi_) * 1.8446744073709552e19) /
-                 kDoublePow10[Scale()];
+                 DoublePow10[Scale()];
     return IsNegative() ? -dbl : dbl;
 }
 
@@ -324,14 +324,14 @@ Decimal Decimal::Ceiling(const Decimal& value) {
 }
 
 Decimal Decimal::Round(const Decimal& value, int decimals, MidpointRounding mode) {
-    if (decimals < 0 || decimals > kMaxScale) throw std::out_of_range("Decimal::Round decimals");
+    if (decimals < 0 || decimals > MaxScale) throw std::out_of_range("Decimal::Round decimals");
     return Impl::DropDigits(value, value.Scale() - decimals,
                             mode == MidpointRounding::ToEven ? RoundMode::ToEven
                                                              : RoundMode::AwayFromZero);
 }
 
 Decimal Decimal::Abs(const Decimal& value) {
-    return Decimal(value.lo_, value.mid_, value.hi_, value.flags_ & ~kSignMask);
+    return Decimal(value.lo_, value.mid_, value.hi_, value.flags_ & ~SignMask);
 }
 
 int Decimal::Compare(const Decimal& a, const Decimal& b) {
@@ -376,7 +376,7 @@ Decimal Decimal::Add(const Decimal& a, const Decimal& b, bool negateB) {
         const u128 y = Impl::Mantissa(b);
         if (negA != negB)
             return x >= y ? Impl::Make(x - y, scaleA, negA) : Impl::Make(y - x, scaleA, negB);
-        if (x + y <= kMax96) return Impl::Make(x + y, scaleA, negA);
+        if (x + y <= Max96) return Impl::Make(x + y, scaleA, negA);
     }
 
     const int scale = std::max(scaleA, scaleB);
@@ -420,13 +420,13 @@ Decimal Decimal::Multiply(const Decimal& a, const Decimal& b) {
         // Both fit in 32 bits: the product keeps sign and scale even when it is zero, except that
         // past scale 47 it is known to round to an unsigned, unscaled zero.
         uint64_t product = uint64_t(a.lo_) * b.lo_;
-        if (scale > kMaxScale + 19) return Decimal();
-        if (scale > kMaxScale) {
-            const uint64_t power = static_cast<uint64_t>(kPow10[scale - kMaxScale]);
+        if (scale > MaxScale + 19) return Decimal();
+        if (scale > MaxScale) {
+            const uint64_t power = static_cast<uint64_t>(Pow10[scale - MaxScale]);
             const uint64_t r = product % power;
             product /= power;
             if (r > power / 2 || (r == power / 2 && (product & 1) != 0)) ++product;
-            return Impl::Make(product, kMaxScale, negative);
+            return Impl::Make(product, MaxScale, negative);
         }
         return Impl::Make(product, scale, negative);
     }
@@ -451,7 +451,7 @@ Decimal Decimal::Divide(const Decimal& a, const Decimal& b) {
         // 5.00); a negative natural scale is brought up to 0.
         for (; scale < 0; ++scale) {
             quotient *= 10;
-            if (quotient > kMax96) ThrowOverflow();
+            if (quotient > Max96) ThrowOverflow();
         }
         return Impl::Make(quotient, scale, negative);
     }
@@ -459,16 +459,16 @@ Decimal Decimal::Divide(const Decimal& a, const Decimal& b) {
     // Inexact: extend the quotient by as many digits as 96 bits and scale 28 allow, round the
     // rest half to even, then drop the trailing zeros the extension left.
     bool rounded = false;
-    while (scale < kMaxScale && (remainder != 0 || scale < 0)) {
+    while (scale < MaxScale && (remainder != 0 || scale < 0)) {
         // Once exact, only climb to scale 0.
-        int step = std::min(9, remainder != 0 ? kMaxScale - scale : -scale);
-        while (step > 0 && quotient > kMax96 / kPow10[step]) --step;
+        int step = std::min(9, remainder != 0 ? MaxScale - scale : -scale);
+        while (step > 0 && quotient > Max96 / Pow10[step]) --step;
         if (step == 0) break;
-        const u128 scaled = remainder * kPow10[step]; // < 2^126
-        const u128 next = quotient * kPow10[step] + scaled / divisor;
+        const u128 scaled = remainder * Pow10[step]; // < 2^126
+        const u128 next = quotient * Pow10[step] + scaled / divisor;
         remainder = scaled % divisor;
         scale += step;
-        if (next > kMax96) {
+        if (next > Max96) {
             // The last digit does not fit: round it off, with what is left as sticky bits.
             const unsigned digit = static_cast<unsigned>(next % 10);
             quotient = next / 10;
@@ -482,7 +482,7 @@ Decimal Decimal::Divide(const Decimal& a, const Decimal& b) {
     if (!rounded && remainder != 0) {
         const u128 twice = remainder * 2;
         if (twice > divisor || (twice == divisor && (quotient & 1) != 0)) {
-            if (++quotient > kMax96) {
+            if (++quotient > Max96) {
                 quotient = quotient / 10 + 1; // 2^96 / 10 ends in .6
                 --scale;
             }
@@ -509,11 +509,11 @@ Decimal Decimal::Remainder(const Decimal& a, const Decimal& b) {
     u128 r = 0;
     if (a.Scale() >= b.Scale()) {
         // |b| < |a|, so b at a's scale still fits.
-        r = x % (y * kPow10[a.Scale() - b.Scale()]);
+        r = x % (y * Pow10[a.Scale() - b.Scale()]);
     } else {
         // (x * 10^k) mod y, a chunk of digits at a time; r < y < 2^96 keeps r * 10^9 in range.
         r = x % y;
-        for (int k = b.Scale() - a.Scale(); k > 0; k -= 9) r = (r * kPow10[std::min(9, k)]) % y;
+        for (int k = b.Scale() - a.Scale(); k > 0; k -= 9) r = (r * Pow10[std::min(9, k)]) % y;
     }
     return Impl::Make(r, scale, a.IsNegative());
 }

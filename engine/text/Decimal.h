@@ -23,7 +23,7 @@ enum class MidpointRounding { ToEven, AwayFromZero };
 // amounts stay many orders of magnitude below that. Dividing by zero throws std::domain_error.
 class Decimal {
 public:
-    static constexpr int kMaxScale = 28;
+    static constexpr int MaxScale = 28;
 
     constexpr Decimal() = default;
 
@@ -34,7 +34,7 @@ public:
         if constexpr (std::is_signed_v<T>) {
             if (value < 0) {
                 magnitude = 0 - magnitude;
-                flags_ = kSignMask;
+                flags_ = SignMask;
             }
         }
         lo_ = static_cast<uint32_t>(magnitude);
@@ -67,7 +67,7 @@ public:
     static bool TryParse(std::string_view text, Decimal& out);
 
     static constexpr Decimal MaxValue() { return Decimal(~0u, ~0u, ~0u, 0); }
-    static constexpr Decimal MinValue() { return Decimal(~0u, ~0u, ~0u, kSignMask); }
+    static constexpr Decimal MinValue() { return Decimal(~0u, ~0u, ~0u, SignMask); }
 
     float ToFloat() const;
     double ToDouble() const;
@@ -80,7 +80,7 @@ public:
     int Scale() const { return static_cast<int>((flags_ >> 16) & 0xFF); }
     bool IsZero() const { return (lo_ | mid_ | hi_) == 0; }
     // The sign bit; a negative zero (e.g. -1 * 0) has it set but compares equal to zero.
-    bool IsNegative() const { return (flags_ & kSignMask) != 0; }
+    bool IsNegative() const { return (flags_ & SignMask) != 0; }
     int Sign() const { return IsZero() ? 0 : (IsNegative() ? -1 : 1); }
 
     // These drop fractional digits; the sign bit is kept even when the result is zero.
@@ -99,7 +99,7 @@ public:
     std::size_t Hash() const;
 
     Decimal operator+() const { return *this; }
-    Decimal operator-() const { return Decimal(lo_, mid_, hi_, flags_ ^ kSignMask); }
+    Decimal operator-() const { return Decimal(lo_, mid_, hi_, flags_ ^ SignMask); }
 
     friend Decimal operator+(const Decimal& a, const Decimal& b) { return Add(a, b, false); }
     friend Decimal operator-(const Decimal& a, const Decimal& b) { return Add(a, b, true); }
@@ -122,8 +122,8 @@ public:
     }
 
 private:
-    static constexpr uint32_t kSignMask = 0x80000000u;
-    static constexpr uint32_t kScaleMask = 0x00FF0000u;
+    static constexpr uint32_t SignMask = 0x80000000u;
+    static constexpr uint32_t ScaleMask = 0x00FF0000u;
 
     constexpr Decimal(uint32_t lo, uint32_t mid, uint32_t hi, uint32_t flags)
         : lo_(lo), mid_(mid), hi_(hi), flags_(flags) {}

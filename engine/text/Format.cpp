@@ -261,9 +261,9 @@ std::string FormatPadded(int value, int digits, const Culture& culture) {
 int64_t TicksFromSeconds(double totalSeconds) {
     if (std::isnan(totalSeconds)) throw std::domain_error("time span from NaN seconds");
     const double ticks = totalSeconds * 10000000.0;
-    constexpr double kTwoTo63 = 9223372036854775808.0;
-    if (ticks > kTwoTo63 || ticks < -kTwoTo63) throw std::overflow_error("time span too long");
-    if (ticks == kTwoTo63) return INT64_MAX;
+    constexpr double TwoTo63 = 9223372036854775808.0;
+    if (ticks > TwoTo63 || ticks < -TwoTo63) throw std::overflow_error("time span too long");
+    if (ticks == TwoTo63) return INT64_MAX;
     return static_cast<int64_t>(ticks);
 }
 
@@ -272,14 +272,14 @@ double TotalMinutes(double totalSeconds) {
 }
 
 std::string FormatMinutesSeconds(double totalSeconds) {
-    constexpr int64_t kTicksPerSecond = 10000000;
-    constexpr int64_t kTicksPerMinute = 60 * kTicksPerSecond;
-    constexpr int64_t kTicksPerDay = 24 * 60 * kTicksPerMinute;
+    constexpr int64_t TicksPerSecond = 10000000;
+    constexpr int64_t TicksPerMinute = 60 * TicksPerSecond;
+    constexpr int64_t TicksPerDay = 24 * 60 * TicksPerMinute;
     const int64_t ticks = TicksFromSeconds(totalSeconds);
-    int64_t time = ticks % kTicksPerDay;
+    int64_t time = ticks % TicksPerDay;
     if (time < 0) time = -time;
-    const int64_t minutes = time / kTicksPerMinute % 60;
-    const int64_t seconds = time / kTicksPerSecond % 60;
+    const int64_t minutes = time / TicksPerMinute % 60;
+    const int64_t seconds = time / TicksPerSecond % 60;
     return fmt::format("{:02}:{:02}", minutes, seconds);
 }
 

@@ -10,8 +10,8 @@ namespace engine {
 // Unsigned integer wide enough for a 96x96-bit product or a 96-bit mantissa scaled by 10^28.
 struct UInt192 {
     using U128 = unsigned __int128;
-    static constexpr int kLimbs = 6;
-    std::array<uint32_t, kLimbs> limb{};
+    static constexpr int Limbs = 6;
+    std::array<uint32_t, Limbs> limb{};
 
     static UInt192 From(U128 value) {
         UInt192 w;
@@ -36,9 +36,9 @@ struct UInt192 {
     }
     // Multiplies by 10^digits.
     void ScaleUp(int digits) {
-        constexpr std::array<uint32_t, 10> kPow10 = {
+        constexpr std::array<uint32_t, 10> Pow10 = {
             1, 10, 100, 1000, 10000, 100000, 1000000, 10000000, 100000000, 1000000000};
-        for (; digits > 0; digits -= 9) MulSmall(kPow10[std::min(9, digits)]);
+        for (; digits > 0; digits -= 9) MulSmall(Pow10[std::min(9, digits)]);
     }
     void AddSmall(uint32_t value) {
         uint64_t carry = value;
@@ -52,7 +52,7 @@ struct UInt192 {
     // Returns the remainder.
     uint32_t DivSmall(uint32_t divisor) {
         uint64_t rem = 0;
-        for (int i = kLimbs - 1; i >= 0; --i) {
+        for (int i = Limbs - 1; i >= 0; --i) {
             const uint64_t t = (rem << 32) | limb[i];
             limb[i] = static_cast<uint32_t>(t / divisor);
             rem = t % divisor;
@@ -61,7 +61,7 @@ struct UInt192 {
     }
     void Add(const UInt192& other) {
         uint64_t carry = 0;
-        for (int i = 0; i < kLimbs; ++i) {
+        for (int i = 0; i < Limbs; ++i) {
             const uint64_t t = uint64_t(limb[i]) + other.limb[i] + carry;
             limb[i] = static_cast<uint32_t>(t);
             carry = t >> 32;
@@ -70,14 +70,14 @@ struct UInt192 {
     // Requires *this >= other.
     void Sub(const UInt192& other) {
         int64_t borrow = 0;
-        for (int i = 0; i < kLimbs; ++i) {
+        for (int i = 0; i < Limbs; ++i) {
             const int64_t t = int64_t(limb[i]) - other.limb[i] - borrow;
             limb[i] = static_cast<uint32_t>(t);
             borrow = t < 0 ? 1 : 0;
         }
     }
     int Compare(const UInt192& other) const {
-        for (int i = kLimbs - 1; i >= 0; --i) {
+        for (int i = Limbs - 1; i >= 0; --i) {
             if (limb[i] != other.limb[i]) return limb[i] < other.limb[i] ? -1 : 1;
         }
         return 0;

@@ -8,9 +8,9 @@ namespace engine {
 
 namespace {
 
-constexpr float kBack = 1.70158f;
-constexpr float kBackInOut = kBack * 1.525f;
-constexpr float kHalfPi = Mathf::PI * 0.5f;
+constexpr float BackOvershoot = 1.70158f;
+constexpr float BackInOutOvershoot = BackOvershoot * 1.525f;
+constexpr float HalfPi = Mathf::PI * 0.5f;
 
 float InPower(float t, int power) {
     float r = t;
@@ -37,9 +37,9 @@ float Evaluate(Ease ease, float t) {
     case Ease::Linear:
         return t;
     case Ease::InSine:
-        return 1.0f - std::cos(t * kHalfPi);
+        return 1.0f - std::cos(t * HalfPi);
     case Ease::OutSine:
-        return std::sin(t * kHalfPi);
+        return std::sin(t * HalfPi);
     case Ease::InOutSine:
         return -0.5f * (std::cos(Mathf::PI * t) - 1.0f);
     case Ease::InQuad:
@@ -75,16 +75,17 @@ float Evaluate(Ease ease, float t) {
         if (t < 0.5f) return 0.5f * std::pow(2.0f, 20.0f * t - 10.0f);
         return 1.0f - 0.5f * std::pow(2.0f, -20.0f * t + 10.0f);
     case Ease::InBack:
-        return t * t * ((kBack + 1.0f) * t - kBack);
+        return t * t * ((BackOvershoot + 1.0f) * t - BackOvershoot);
     case Ease::OutBack: {
         const float u = t - 1.0f;
-        return u * u * ((kBack + 1.0f) * u + kBack) + 1.0f;
+        return u * u * ((BackOvershoot + 1.0f) * u + BackOvershoot) + 1.0f;
     }
     case Ease::InOutBack: {
         const float u = t * 2.0f;
-        if (u < 1.0f) return 0.5f * (u * u * ((kBackInOut + 1.0f) * u - kBackInOut));
+        if (u < 1.0f)
+            return 0.5f * (u * u * ((BackInOutOvershoot + 1.0f) * u - BackInOutOvershoot));
         const float v = u - 2.0f;
-        return 0.5f * (v * v * ((kBackInOut + 1.0f) * v + kBackInOut) + 2.0f);
+        return 0.5f * (v * v * ((BackInOutOvershoot + 1.0f) * v + BackInOutOvershoot) + 2.0f);
     }
     }
     return t;
