@@ -1,4 +1,4 @@
-// tests/engine/text/DecimalArithmeticTests.cpp
+// tests/engine/text/DecimalArithmeticTest.cpp
 #include <stdexcept>
 #include <string>
 #include <string_view>

@@ -1,4 +1,4 @@
-// tests/engine/text/DecimalConversionTests.cpp
+// tests/engine/text/DecimalConversionTest.cpp
 #include <cmath>
 #include <limits>
 #include <stdexcept>

@@ -1,4 +1,4 @@
-// tests/engine/text/FormatTests.cpp
+// tests/engine/text/FormatTest.cpp
 #include <cmath>
 #include <limits>
 #include <stdexcept>

@@ -1,4 +1,4 @@
-// tests/engine/text/Utf8Tests.cpp
+// tests/engine/text/Utf8Test.cpp
 #include <string_view>
 
 #include <gtest/gtest.h>
