@@ -2,8 +2,6 @@
 // at once and only its hop (0.5 s) is animated, so a second transfer may start while the
 // first model is still in the air.
 #include "engine/core/World.h"
-#include "engine/tween/TransformTweens.h"
-#include "engine/tween/TweenSystem.h"
 #include "game/AudioManager.h"
 #include "game/Data/ExtensionMethods/LayerMaskExtensions.h"
 #include "game/Furnitures/ShelvingUnit.h"
@@ -16,8 +14,6 @@ namespace Veltrane::Marlowick {
 
 namespace {
 
-constexpr float HopSeconds = 0.5f;
-constexpr float HopHeight = 0.5f;
 constexpr int DefaultLayer = 0;
 // Box sizes sit on the 0.1 grid, so "equal" only has to absorb float noise.
 constexpr float SameSizeTolerance = 1e-10f;
@@ -27,14 +23,7 @@ void Say(const char* text) {
         ui->Message()->Log(text, std::nullopt, 2.0f);
 }
 
-// The model joins `container` where it stands and hops into `slot`; a hop still running
-// from an earlier move is cut short.
-void HopInto(engine::GameObject& model, engine::Transform& container, const engine::Vector3& slot) {
-    engine::Transform& t = model.transform();
-    t.SetParent(&container, true);
-    engine::KillTweensOf(t);
-    engine::TweenLocalJump(t, slot, HopHeight, 1, HopSeconds);
-    engine::TweenLocalRotateQuaternion(t, engine::Quaternion::identity, HopSeconds);
+void PlayDraw() {
     if (AudioManager* audio = AudioManager::Instance()) audio->PlaySFX(AudioID::Draw);
 }
 
@@ -71,9 +60,10 @@ bool Box::Place(Shelf& shelf) {
         if (firstOfKind) shelf.Initialize(nullptr);
         return false;
     }
-    HopInto(*model, shelf.transform(), slot);
-    model->SetLayer(DefaultLayer);
     RemoveLastModel();
+    shelf.HopIntoLastSlot();
+    PlayDraw();
+    model->SetLayer(DefaultLayer);
     UIManager* ui = UIManager::Instance();
     if (Quantity() == 0) {
         SetProduct(nullptr);
@@ -122,9 +112,10 @@ bool Box::Take(Shelf& shelf) {
     const std::size_t index = productModels.size();
     engine::GameObject* model = shelf.TakeProductModel();
     if (!model) return false;
-    productModels.emplace_back(model);
+    AppendModel(*model);
     model->SetLayer(LayerMaskExtensions::ToSingleLayer(GameConfig::Instance().HeldObjectLayer()));
-    HopInto(*model, transform(), productPositions[index]);
+    HopIntoLastSlot();
+    PlayDraw();
     if (index == 0 && ui) {
         ui->TogglePlaceButton(
             true, [box = engine::Handle<Box>(this), target = engine::Handle<Shelf>(&shelf)] {

@@ -4,6 +4,7 @@
 
 #include "engine/core/Debug.h"
 #include "engine/core/World.h"
+#include "engine/tween/TransformTweens.h"
 
 namespace Veltrane::Marlowick {
 
@@ -55,15 +56,37 @@ void ProductContainer::RestoreProducts(Veltrane::Marlowick::Product* product, in
         engine::GameObject* model = engine::Instantiate(*templ, &transform());
         model->transform().SetLocalPosition(productPositions[std::size_t(index)]);
         model->transform().SetLocalRotation(engine::Quaternion::identity);
-        productModels.emplace_back(model);
+        AppendModel(*model);
     }
+}
+
+void ProductContainer::AppendModel(engine::GameObject& model) {
+    productModels.emplace_back(&model);
+    hops_.emplace_back();
 }
 
 engine::GameObject* ProductContainer::RemoveLastModel() {
     if (productModels.empty()) return nullptr;
     engine::GameObject* model = productModels.back().Get();
     productModels.pop_back();
+    hops_.back().move.Kill();
+    hops_.back().turn.Kill();
+    hops_.pop_back();
     return model;
+}
+
+void ProductContainer::HopIntoLastSlot() {
+    constexpr float Seconds = 0.5f, Height = 0.5f;
+    engine::GameObject* model = productModels.empty() ? nullptr : productModels.back().Get();
+    if (!model) return;
+    engine::Transform& t = model->transform();
+    t.SetParent(&transform(), true);
+    Hop& hop = hops_.back();
+    hop.move.Kill();
+    hop.turn.Kill();
+    hop.move =
+        engine::TweenLocalJump(t, productPositions[productModels.size() - 1], Height, 1, Seconds);
+    hop.turn = engine::TweenLocalRotateQuaternion(t, engine::Quaternion::identity, Seconds);
 }
 
 std::string ProductContainer::ContainerName() const {

@@ -7,6 +7,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/physics/Collider.h"
+#include "engine/tween/Tween.h"
 #include "game/Products/Product.h"
 #include "game/Scripts/InteractionProperties.h"
 
@@ -35,6 +36,10 @@ public:
     // it has slots for.
     virtual void RestoreProducts(Veltrane::Marlowick::Product* product, int quantity);
 
+    // Moves the model that came in last from where it stands into its slot with a hop
+    // (0.5 s); the hop is cut short if the model leaves again before it lands.
+    void HopIntoLastSlot();
+
     const std::vector<engine::Vector3>& ProductPositions() const { return productPositions; }
     const std::vector<engine::Handle<engine::GameObject>>& ProductModels() const {
         return productModels;
@@ -42,7 +47,9 @@ public:
 
 protected:
     void SetProduct(Veltrane::Marlowick::Product* product) { product_ = product; }
-    // The model that came in last, removed from the list; null when there is none.
+    void AppendModel(engine::GameObject& model);
+    // The model that came in last, removed from the list with its hop stopped; null when
+    // there is none.
     engine::GameObject* RemoveLastModel();
     // "SmallShelf/Shelf1": where a broken template is named in the log.
     std::string ContainerName() const;
@@ -51,7 +58,14 @@ protected:
     std::vector<engine::Handle<engine::GameObject>> productModels;
 
 private:
+    // A model's hop into its slot, kept beside it so stopping it needs no search.
+    struct Hop {
+        engine::Tween move, turn;
+    };
+
     bool SlotCountAllowed(const FitCounts& counts) const;
+
+    std::vector<Hop> hops_; // one per model, in the same order
 
     engine::Handle<Veltrane::Marlowick::Product> product_;
     mutable engine::Handle<engine::BoxCollider> m_boxCollider;

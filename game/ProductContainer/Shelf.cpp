@@ -40,7 +40,7 @@ bool Shelf::PlaceProductModel(engine::GameObject& productModel, engine::Vector3&
             ui->Message()->Log("Shelf is full!", std::nullopt, 2.0f);
         return false;
     }
-    productModels.emplace_back(&productModel);
+    AppendModel(productModel);
     productPosition = productPositions[std::size_t(Quantity() - 1)];
     UpdateInfoText();
     return true;
@@ -63,6 +63,14 @@ std::string Shelf::InfoText(int quantity, int capacity, const engine::Decimal* p
     return fmt::format("[{}/{}] ${}", quantity, capacity, engine::FormatF(*price, 2));
 }
 
+const std::string& Shelf::PriceText(const engine::Decimal& price) {
+    if (!printedPrice_ || !(*printedPrice_ == price)) {
+        printedPrice_ = price;
+        priceText_ = engine::FormatF(price, 2);
+    }
+    return priceText_;
+}
+
 void Shelf::UpdateInfoText() {
     engine::TextLabel3D* label = infoText.Get();
     if (!label) return;
@@ -73,7 +81,7 @@ void Shelf::UpdateInfoText() {
         return;
     }
     const engine::Decimal price = data->GetCustomProductPrice(*product);
-    label->SetText(InfoText(Quantity(), Capacity(), &price));
+    label->SetText(fmt::format("[{}/{}] ${}", Quantity(), Capacity(), PriceText(price)));
 }
 
 void Shelf::HandlePriceChanged(std::int32_t productId) {

@@ -1,6 +1,7 @@
 // game/ProductContainer/Shelf.h
 #pragma once
 
+#include <optional>
 #include <string>
 
 #include "engine/core/Event.h"
@@ -45,8 +46,13 @@ protected:
     void OnDisable() override;
 
 private:
+    // The price as last printed: every placement rewrites the label, the price rarely changes.
+    const std::string& PriceText(const engine::Decimal& price);
+
     engine::Handle<Veltrane::Marlowick::ShelvingUnit> unit_;
     engine::ScopedSubscription priceChanged_;
+    std::optional<engine::Decimal> printedPrice_;
+    std::string priceText_;
 };
 
 } // namespace Veltrane::Marlowick
