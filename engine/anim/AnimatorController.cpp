@@ -2,9 +2,10 @@
 
 #include <algorithm>
 #include <cmath>
-#include <fstream>
 
 #include <fmt/format.h>
+
+#include "engine/assets/JsonText.h"
 
 namespace engine {
 
@@ -183,14 +184,7 @@ std::shared_ptr<AnimatorController> AnimatorController::FromJson(const Json& doc
 
 std::shared_ptr<AnimatorController>
 AnimatorController::LoadFile(const std::filesystem::path& file) {
-    std::ifstream in(file);
-    if (!in) throw LoadError(file.string() + ": cannot open the file");
-    Json document;
-    try {
-        document = Json::parse(in);
-    } catch (const Json::parse_error& e) {
-        throw LoadError(file.string() + ": " + e.what());
-    }
+    const Json document = ParseJson(ReadTextFile(file, file.string()), file.string());
     try {
         return FromJson(document, file.stem().string());
     } catch (const LoadError& e) {

@@ -2,11 +2,11 @@
 
 #include <algorithm>
 #include <cstdlib>
-#include <fstream>
-#include <sstream>
 #include <stdexcept>
 
 #include <fmt/format.h>
+
+#include "engine/assets/JsonText.h"
 
 namespace engine {
 
@@ -84,16 +84,10 @@ bool AssetDatabase::IsLoaded(std::string_view path) const {
 Json AssetDatabase::ReadDocument(std::string_view path) const {
     const std::string key = Key(path);
     const std::string file = FileName(key);
-    std::ifstream in(FileOf(key), std::ios::binary);
-    if (!in) throw LoadError(fmt::format("{}: missing file (looked in {})", file, root_.string()));
-    std::ostringstream text;
-    text << in.rdbuf();
-    Json document;
-    try {
-        document = Json::parse(text.str());
-    } catch (const Json::parse_error& e) {
-        throw LoadError(fmt::format("{}: bad JSON: {}", file, e.what()));
-    }
+    std::error_code ec;
+    if (!std::filesystem::exists(FileOf(key), ec))
+        throw LoadError(fmt::format("{}: missing file (looked in {})", file, root_.string()));
+    const Json document = ParseJson(ReadTextFile(FileOf(key), file), file);
     if (!document.is_object())
         throw LoadError(fmt::format("{}: expected a JSON object at the top", file));
     return document;

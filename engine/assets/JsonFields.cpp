@@ -52,8 +52,13 @@ public:
         case Json::value_t::boolean:
             return Kind::Boolean;
         case Json::value_t::number_integer:
-        case Json::value_t::number_unsigned:
             return Kind::Integer;
+        case Json::value_t::number_unsigned:
+            // Past the int64 range no whole-number field can hold it.
+            return At(node).get<std::uint64_t>() <=
+                           std::uint64_t(std::numeric_limits<std::int64_t>::max())
+                       ? Kind::Integer
+                       : Kind::Other;
         case Json::value_t::number_float:
             return Kind::Float;
         case Json::value_t::string:

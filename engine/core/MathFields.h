@@ -23,8 +23,7 @@ void ReadFloats(float (&out)[N], const FieldValue& v, std::size_t minimum = N) {
                                      : "expected an array of numbers",
                         v);
     for (std::size_t i = 0; i < v.Size(); ++i) {
-        if (!v[i].IsNumber()) ThrowFieldError("expected a number", v[i]);
-        out[i] = v[i].GetFloat();
+        out[i] = ReadNumber<float>(v[i]);
     }
 }
 

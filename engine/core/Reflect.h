@@ -1,13 +1,16 @@
 // engine/core/Reflect.h
 #pragma once
 
+#include <cmath>
 #include <cstdint>
 #include <functional>
+#include <limits>
 #include <stdexcept>
 #include <string>
 #include <string_view>
 #include <type_traits>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "engine/core/FieldValue.h"
@@ -125,6 +128,28 @@ void RemapFields(const std::function<void(FieldVisitor&)>& reflect, const RemapT
 
 // ---- traits for the basic types --------------------------------------------------------------
 
+// A JSON number as T, refused when T cannot hold it: a wrapped whole number or an infinite
+// float would pass a corrupt value on to the game.
+template <class T>
+requires(std::is_arithmetic_v<T> && !std::is_same_v<T, bool>) T ReadNumber(const FieldValue& v) {
+    if constexpr (std::is_integral_v<T>) {
+        if (!v.IsInteger()) ThrowFieldError("expected a whole number", v);
+        const std::int64_t value = v.GetInteger();
+        if (!std::in_range<T>(value))
+            ThrowFieldError("expected a whole number from " +
+                                std::to_string(std::numeric_limits<T>::min()) + " to " +
+                                std::to_string(std::numeric_limits<T>::max()),
+                            v);
+        return static_cast<T>(value);
+    } else {
+        if (!v.IsNumber()) ThrowFieldError("expected a number", v);
+        const double value = v.IsInteger() ? double(v.GetInteger()) : v.GetDouble();
+        if (!(std::abs(value) <= double(std::numeric_limits<T>::max())))
+            ThrowFieldError("expected a number within the range of a float", v);
+        return static_cast<T>(value);
+    }
+}
+
 template <class T>
 requires(std::is_arithmetic_v<T>) struct FieldTraits<T> {
     static constexpr bool HasReferences = false;
@@ -132,15 +157,8 @@ requires(std::is_arithmetic_v<T>) struct FieldTraits<T> {
         if constexpr (std::is_same_v<T, bool>) {
             if (!v.IsBoolean()) ThrowFieldError("expected true or false", v);
             f = v.GetBool();
-        } else if constexpr (std::is_integral_v<T>) {
-            if (!v.IsInteger()) ThrowFieldError("expected a whole number", v);
-            f = static_cast<T>(v.GetInteger());
-        } else if constexpr (std::is_same_v<T, float>) {
-            if (!v.IsNumber()) ThrowFieldError("expected a number", v);
-            f = v.GetFloat();
         } else {
-            if (!v.IsNumber()) ThrowFieldError("expected a number", v);
-            f = static_cast<T>(v.GetDouble());
+            f = ReadNumber<T>(v);
         }
     }
     static void Copy(T& d, const T& s) { d = s; }
@@ -152,7 +170,7 @@ requires(std::is_enum_v<T>) struct FieldTraits<T> {
     static constexpr bool HasReferences = false;
     static void Read(T& f, const FieldValue& v, ReadContext&) {
         if (!v.IsInteger()) ThrowFieldError("expected the enumeration's number", v);
-        f = static_cast<T>(static_cast<std::underlying_type_t<T>>(v.GetInteger()));
+        f = static_cast<T>(ReadNumber<std::underlying_type_t<T>>(v));
     }
     static void Copy(T& d, const T& s) { d = s; }
     static void Remap(T&, const RemapTable&) {}

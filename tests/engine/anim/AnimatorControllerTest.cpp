@@ -1,5 +1,7 @@
 #include <filesystem>
 #include <fstream>
+#include <string>
+#include <vector>
 
 #include <unistd.h>
 
@@ -244,6 +246,45 @@ TEST(AnimatorControllerAsset, LoadFileNamesTheFileInErrors) {
         EXPECT_NE(std::string(e.what()).find(file.filename().string()), std::string::npos);
         EXPECT_NE(std::string(e.what()).find("unknown source state"), std::string::npos);
     }
+    std::filesystem::remove(file);
+}
+
+TEST(AnimatorControllerAsset, HostileFilesAreLoadErrorsNamingTheFileAndTheMember) {
+    struct Case {
+        const char* name;
+        std::string text;
+        std::vector<std::string> fragments;
+    };
+    const Case cases[] = {
+        {"number past double",
+         R"({"layers": [{"states": [{"name": "A", "speed": 1e400}]}]})",
+         {"bad JSON", "number overflow", "layers[0].states[0].speed"}},
+        {"number past float",
+         R"({"layers": [{"states": [{"name": "A", "speed": -1e39}]}]})",
+         {"speed: ", "within the range of a float"}},
+        {"nested 100,000 deep",
+         R"({"parameters": )" + std::string(100000, '[') + std::string(100000, ']') + "}",
+         {"bad JSON", "nested deeper than 128 levels", "parameters[0][0]"}},
+        {"not JSON", "layers: none", {"bad JSON", "line 1"}},
+    };
+    const auto file = std::filesystem::temp_directory_path() /
+                      ("marlowick-hostile-controller-" + std::to_string(::getpid()) + ".json");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::ofstream(file, std::ios::binary | std::ios::trunc) << c.text;
+        try {
+            AnimatorController::LoadFile(file);
+            ADD_FAILURE() << "loaded";
+        } catch (const LoadError& e) {
+            const std::string message = e.what();
+            EXPECT_NE(message.find(file.filename().string()), std::string::npos) << message;
+            for (const std::string& fragment : c.fragments)
+                EXPECT_NE(message.find(fragment), std::string::npos) << message;
+        }
+    }
+    std::filesystem::remove(file);
+    std::filesystem::create_directory(file);
+    EXPECT_THROW(AnimatorController::LoadFile(file), LoadError) << "a folder";
     std::filesystem::remove(file);
 }
 

@@ -224,6 +224,10 @@ TEST_F(PrefsFileTest, UnreadableFileIsKeptAsideAndLogged) {
         {"float as bool", R"({"version":1,"entries":{"a":{"type":"float","value":false}}})"},
         {"float as null", R"({"version":1,"entries":{"a":{"type":"float","value":null}}})"},
         {"string as number", R"({"version":1,"entries":{"a":{"type":"string","value":1}}})"},
+        {"number past double", R"({"version":1,"entries":{"a":{"type":"float","value":1e400}}})"},
+        {"number past float", R"({"version":1,"entries":{"a":{"type":"float","value":1e39}}})"},
+        {"nested 100,000 deep", R"({"version":1,"entries":{"a":{"type":"int","value":)" +
+                                    std::string(100000, '[') + std::string(100000, ']') + "}}}"},
         // One bad entry spoils the file, even after good ones.
         {"bad after good",
          R"({"version":1,"entries":{"a":{"type":"int","value":1},"b":{"type":"int"}}})"},
@@ -241,6 +245,19 @@ TEST_F(PrefsFileTest, UnreadableFileIsKeptAsideAndLogged) {
         EXPECT_EQ(ReadFile(aside), c.text);
         fs::remove(aside);
     }
+}
+
+TEST_F(PrefsFileTest, AFolderAtThePathIsLeftAloneAndNeverWrittenOver) {
+    fs::create_directories(path / "kept");
+    LogCapture log;
+    PreferencesStore store(path);
+    EXPECT_EQ(store.Count(), 0u);
+    EXPECT_TRUE(log.ContainsError(path.string() + " is not a file"));
+    store.SetInt("a", 1);
+    EXPECT_FALSE(store.Save());
+    EXPECT_EQ(store.GetInt("a"), 1) << "kept in memory";
+    EXPECT_TRUE(fs::is_directory(path / "kept"));
+    EXPECT_EQ(FileNames(dir.Path()), std::set<std::string>{"prefs.json"});
 }
 
 TEST_F(PrefsFileTest, SavingAfterCorruptionNeverTouchesTheAsideCopies) {
