@@ -1,5 +1,7 @@
 #include "engine/assets/JsonFields.h"
 
+#include <cstdint>
+#include <limits>
 #include <string>
 #include <vector>
 

@@ -33,8 +33,18 @@ void Application::SetPersistentDataPath(std::string path) {
 void Application::Quit() {
     State().quitRequested = true;
 }
+void Application::Quit(int exitCode) {
+    SetExitCode(exitCode);
+    Quit();
+}
 bool Application::IsQuitRequested() {
     return State().quitRequested;
+}
+void Application::SetExitCode(int exitCode) {
+    State().exitCode = exitCode;
+}
+int Application::exitCode() {
+    return State().exitCode;
 }
 void Application::NotifyPause(bool paused) {
     World::Current().RaiseApplicationPause(paused);

@@ -22,7 +22,13 @@ public:
     static void SetPersistentDataPath(std::string path);
 
     static void Quit();
+    // Quits with a status for the shell: above 0 says the run failed.
+    static void Quit(int exitCode);
     static bool IsQuitRequested();
+    // Runs on, but ends with this status: a part of the game that could not start (and says
+    // so on screen) leaves the game up for the player and still tells a script it failed.
+    static void SetExitCode(int exitCode);
+    static int exitCode();
 
     static void NotifyPause(bool paused);
     static void NotifyQuit();

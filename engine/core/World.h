@@ -24,6 +24,7 @@ struct ApplicationState {
     int sleepTimeout = -2; // SleepTimeout.SystemSetting; -1 = never sleep
     std::string persistentDataPath;
     bool quitRequested = false;
+    int exitCode = 0; // what the process ends with; a start that failed sets it above 0
     bool isFocused = true;
     Event<bool> paused;
     Event<> quitting;

@@ -2,7 +2,11 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <random>
+#include <string_view>
 #include <system_error>
+
+#include <fmt/format.h>
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -28,7 +32,44 @@ void WriteAll(int fd, std::span<const std::uint8_t> bytes, const fs::path& path)
     }
 }
 
+// Sets `temp` to the name it created.
+FileDescriptor CreateTemporary(const fs::path& path, fs::path& temp) {
+    std::random_device random;
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        temp = path;
+        temp += fmt::format(".tmp-{}-{:08x}", ::getpid(), random());
+        FileDescriptor file(::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644));
+        if (file.Get() >= 0) return file;
+        if (errno != EEXIST) ThrowErrno("cannot create", temp);
+    }
+    ThrowErrno("cannot create", temp);
+}
+
+// "<name>.tmp-<pid>-<8 hex digits>", as CreateTemporary makes them.
+bool IsTemporaryName(std::string_view name) {
+    const auto at = name.rfind(".tmp-");
+    if (at == std::string_view::npos || at == 0) return false;
+    const std::string_view tail = name.substr(at + 5);
+    const auto dash = tail.find('-');
+    if (dash == 0 || dash == std::string_view::npos || tail.size() - dash - 1 != 8) return false;
+    const auto all = [](std::string_view text, const char* digits) {
+        return text.find_first_not_of(digits) == std::string_view::npos;
+    };
+    return all(tail.substr(0, dash), "0123456789") &&
+           all(tail.substr(dash + 1), "0123456789abcdef");
+}
+
 } // namespace
+
+void RemoveLeftoverTemporaries(const fs::path& dir) {
+    std::error_code ec;
+    for (auto it = fs::directory_iterator(dir, ec); !ec && it != fs::directory_iterator();
+         it.increment(ec)) {
+        std::error_code ignored;
+        if (it->is_regular_file(ignored) && IsTemporaryName(it->path().filename().string()))
+            fs::remove(it->path(), ignored);
+    }
+}
 
 FileDescriptor::~FileDescriptor() {
     if (fd_ >= 0) ::close(fd_);
@@ -47,11 +88,9 @@ void WriteFileAtomically(const fs::path& path, std::span<const std::uint8_t> byt
                          const RenameStep& rename) {
     const fs::path dir = path.parent_path();
     if (!dir.empty()) fs::create_directories(dir);
-    fs::path temp = path;
-    temp += ".tmp";
+    fs::path temp;
+    FileDescriptor file = CreateTemporary(path, temp);
     try {
-        FileDescriptor file(::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644));
-        if (file.Get() < 0) ThrowErrno("cannot create", temp);
         WriteAll(file.Get(), bytes, temp);
         if (::fsync(file.Get()) != 0) ThrowErrno("cannot flush", temp);
         if (!file.Close()) ThrowErrno("cannot close", temp);

@@ -11,6 +11,8 @@
 #include "engine/core/Debug.h"
 #include "engine/core/World.h"
 #include "engine/memory/MemorySystem.h"
+#include "engine/io/AtomicFile.h"
+#include "engine/platform/DataFolderLock.h"
 #include "engine/platform/InputScript.h"
 #include "engine/prefs/PlayerPrefs.h"
 #include "engine/prefs/PreferencesStore.h"
@@ -45,6 +47,8 @@ void App::RunFrames(World& world, const InputScript* script) {
     const int frames = options_.frames > 0 ? options_.frames : (options_.headless ? 1 : 0);
     double last = backends_.platform->Now();
     for (int frame = 0; frames == 0 || frame < frames; ++frame) {
+        // A boot that failed has asked to quit already: no frame of an empty world.
+        if (world.application().quitRequested) break;
         const std::vector<InputScriptEntry> entries =
             script ? script->At(frame) : std::vector<InputScriptEntry>();
         for (const InputScriptEntry& e : entries)
@@ -55,11 +59,59 @@ void App::RunFrames(World& world, const InputScript* script) {
         backends_.platform->Present(world);
         for (const InputScriptEntry& e : entries)
             if (e.kind == Kind::Report) Report(frame);
-        if (world.application().quitRequested) break;
     }
 }
 
+bool App::Boot(const std::function<void(World&)>& boot, World& world) {
+    try {
+        boot(world);
+        return true;
+    } catch (const std::exception& e) {
+        // A scene whose start-up throws leaves nothing worth running.
+        Debug::LogErrorFormat("the game could not start: {}", e.what());
+        return false;
+    }
+}
+
+int App::Play(const std::function<void(World&)>& boot, World& world, const InputScript* script) {
+    // A start that threw is not told to quit: what it half made must not save over the
+    // player's files.
+    if (!Boot(boot, world)) return 1;
+    RunFrames(world, script);
+    int exitCode = 0;
+    if (!options_.screenshot.empty()) {
+        std::string error;
+        if (!backends_.platform->WriteScreenshot(options_.screenshot, error)) {
+            Debug::LogError(error);
+            exitCode = 1;
+        }
+    }
+    world.RaiseApplicationQuit();
+    return exitCode;
+}
+
 int App::Run(const std::function<void(World&)>& boot) {
+    const std::filesystem::path assetsRoot = options_.assetsDir.empty()
+                                                 ? AssetDatabase::DefaultRoot()
+                                                 : std::filesystem::path(options_.assetsDir);
+    std::error_code ec;
+    if (!std::filesystem::is_directory(assetsRoot, ec)) {
+        Debug::LogErrorFormat("the assets folder {} does not exist; give it with --assets",
+                              assetsRoot.string());
+        return 1;
+    }
+
+    const std::string dataDir = options_.dataDir.empty() ? DefaultDataPath() : options_.dataDir;
+    std::filesystem::create_directories(dataDir, ec);
+    if (ec) Debug::LogErrorFormat("cannot create the data folder {}: {}", dataDir, ec.message());
+    const DataFolderLock lock(dataDir);
+    if (!lock.Held()) {
+        Debug::LogError(lock.Error());
+        return 1;
+    }
+    if (!lock.Error().empty()) Debug::LogWarning(lock.Error());
+    RemoveLeftoverTemporaries(dataDir);
+
     World world;
     ScopedWorld scope(world);
     AudioSystem::Of(world).SetDevice(std::move(backends_.audio));
@@ -67,21 +119,14 @@ int App::Run(const std::function<void(World&)>& boot) {
     AdsSystem::Of(world).SetConsent(std::move(backends_.consent));
     AnalyticsSystem::Of(world).SetService(std::move(backends_.analytics));
     MemorySystem::Of(world).SetBridge(std::move(backends_.memory));
-
-    const std::string dataDir = options_.dataDir.empty() ? DefaultDataPath() : options_.dataDir;
-    std::error_code ec;
-    std::filesystem::create_directories(dataDir, ec);
-    if (ec) Debug::LogErrorFormat("cannot create the data folder {}: {}", dataDir, ec.message());
     world.application().persistentDataPath = dataDir;
 
     PreferencesStore prefs(std::filesystem::path(dataDir) / "prefs.json");
     PlayerPrefs::SetStore(&prefs);
-    AssetDatabase assets(world, options_.assetsDir.empty()
-                                    ? AssetDatabase::DefaultRoot()
-                                    : std::filesystem::path(options_.assetsDir));
+    AssetDatabase assets(world, assetsRoot);
     ScopedAssetDatabase assetScope(assets);
 
-    int exitCode = 0;
+    int exitCode = 1;
     std::optional<InputScript> script;
     if (!options_.inputScript.empty()) {
         std::string error;
@@ -95,23 +140,13 @@ int App::Run(const std::function<void(World&)>& boot) {
     }
     if (!backends_.platform->Open(options_, world)) {
         Debug::LogError("the window could not be opened");
-        exitCode = 1;
     } else {
-        boot(world);
-        RunFrames(world, script ? &*script : nullptr);
-        if (!options_.screenshot.empty()) {
-            std::string error;
-            if (!backends_.platform->WriteScreenshot(options_.screenshot, error)) {
-                Debug::LogError(error);
-                exitCode = 1;
-            }
-        }
-        world.RaiseApplicationQuit();
+        exitCode = Play(boot, world, script ? &*script : nullptr);
         backends_.platform->Close();
     }
     prefs.Save();
     PlayerPrefs::SetStore(nullptr);
-    return exitCode;
+    return exitCode != 0 ? exitCode : world.application().exitCode;
 }
 
 } // namespace engine

@@ -12,15 +12,17 @@ namespace engine {
 class World;
 class InputScript;
 
-// Runs the game: sets up the world, the data folder and the preferences, lets the
-// game boot (load its first scene), then steps frames until the player quits or the
-// requested number of frames ran. On the way out it raises the quit notification and
-// commits the preferences.
+// Runs the game: checks the asset folder, takes the data folder (one game per folder),
+// sets up the world and the preferences, lets the game boot (load its first scene), then
+// steps frames until the player quits or the requested number of frames ran. On the way
+// out it raises the quit notification and commits the preferences.
 class App final {
 public:
     App(AppOptions options, Backends backends);
 
-    // Returns the process exit code.
+    // Returns the process exit code: 0 for a good run, 1 when the start failed (no asset
+    // folder, the data folder in use, no window, or a part of the game that reported
+    // Application::SetExitCode) or the screenshot could not be written.
     int Run(const std::function<void(World&)>& boot);
 
     const AppOptions& Options() const { return options_; }
@@ -34,6 +36,8 @@ private:
     float NextFrameTime(double& last);
     void RunFrames(World& world, const InputScript* script);
     void Report(int frame) const;
+    bool Boot(const std::function<void(World&)>& boot, World& world);
+    int Play(const std::function<void(World&)>& boot, World& world, const InputScript* script);
 
     AppOptions options_;
     Backends backends_;

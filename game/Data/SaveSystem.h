@@ -44,7 +44,7 @@ public:
     // nullopt when there is no such file.
     static std::optional<GameData> LoadData(std::string_view fileName);
 
-    // Replaces the file atomically: the stream goes to "<path>.tmp" in the same folder, is
+    // Replaces the file atomically: the stream goes to a new temporary file in the folder, is
     // flushed to the disk and renamed over the old file, so a save cut short at any point
     // leaves the previous one whole. rename is the last step and can be replaced by tests.
     using RenameFunction =

@@ -275,7 +275,8 @@ TEST(SaveSystemFiles, SavesAndLoadsUnderThePersistentDataPath) {
 
     SaveSystem::SaveData(test::GoldenGame(), "GameData");
     EXPECT_EQ(ReadFile(dir.Path() / "GameData.dat"), test::GoldenBytes());
-    EXPECT_FALSE(fs::exists(dir.Path() / "GameData.dat.tmp"));
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir.Path()), fs::directory_iterator()), 1)
+        << "no temporary file is left";
     const std::optional<GameData> loaded = SaveSystem::LoadData("GameData");
     ASSERT_TRUE(loaded);
     EXPECT_EQ(Dump(*loaded), Dump(test::GoldenGame()));
@@ -284,7 +285,7 @@ TEST(SaveSystemFiles, SavesAndLoadsUnderThePersistentDataPath) {
 TEST(SaveSystemFiles, AnInterruptedSaveKeepsThePreviousOne) {
     test::TempDir dir;
     const fs::path path = dir.Path() / "GameData.dat";
-    const fs::path temp = dir.Path() / "GameData.dat.tmp";
+    const fs::path temp = dir.Path() / "GameData.dat.tmp-1-00000000"; // as a crash leaves it
     SaveSystem::SaveFile(test::GoldenGame(), path);
     GameData next = test::GoldenGame();
     next.StoreName = "Renamed";
@@ -294,7 +295,8 @@ TEST(SaveSystemFiles, AnInterruptedSaveKeepsThePreviousOne) {
     bool renameReached = false;
     const auto dies = [&](const fs::path& from, const fs::path& to) {
         renameReached = true;
-        EXPECT_EQ(from, temp);
+        EXPECT_EQ(from.parent_path(), dir.Path());
+        EXPECT_TRUE(from.filename().string().starts_with("GameData.dat.tmp-")) << from;
         EXPECT_EQ(ReadFile(from), SaveSystem::Serialize(next)); // complete before the rename
         EXPECT_EQ(ReadFile(to), test::GoldenBytes());
         throw std::runtime_error("killed");
@@ -302,7 +304,8 @@ TEST(SaveSystemFiles, AnInterruptedSaveKeepsThePreviousOne) {
     EXPECT_THROW(SaveSystem::SaveFile(next, path, dies), std::runtime_error);
     EXPECT_TRUE(renameReached);
     EXPECT_EQ(ReadFile(path), test::GoldenBytes());
-    EXPECT_FALSE(fs::exists(temp));
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir.Path()), fs::directory_iterator()), 1)
+        << "the temporary file is gone";
 
     // A half-written temporary file left by a real crash changes nothing either.
     const std::vector<std::uint8_t> half = SaveSystem::Serialize(next);
@@ -311,7 +314,9 @@ TEST(SaveSystemFiles, AnInterruptedSaveKeepsThePreviousOne) {
 
     SaveSystem::SaveFile(next, path);
     EXPECT_EQ(Dump(SaveSystem::LoadFile(path).value()), Dump(next));
-    EXPECT_FALSE(fs::exists(temp));
+    EXPECT_EQ(ReadFile(temp),
+              std::vector<std::uint8_t>(half.begin(), half.begin() + half.size() / 2))
+        << "another writer's name is never written through";
 }
 
 TEST(SaveSystemFiles, UnreadableFilesAreFormatErrors) {
