@@ -1,7 +1,7 @@
 // Runs a fuzz target's entry point without libFuzzer: over every seed given (files, or folders
-// of files) and over a fixed number of deterministic mutations of each, so the reader's
-// robustness is checked in every build and every run sees the same inputs. A crash, a hang
-// (CTest's timeout) or an exception escaping the target fails the test.
+// of files, searched recursively) and over a fixed number of deterministic mutations of each, so
+// the reader's robustness is checked in every build and every run sees the same inputs. A crash, a
+// hang (CTest's timeout) or an exception escaping the target fails the test.
 //   fuzz_smoke_<target> [--mutations N] seed...
 #include <algorithm>
 #include <cstdint>
@@ -86,7 +86,7 @@ int main(int argc, char** argv) {
         if (arg == "--mutations" && i + 1 < argc) {
             mutations = std::atoi(argv[++i]);
         } else if (std::filesystem::is_directory(arg)) {
-            for (const auto& entry : std::filesystem::directory_iterator(arg))
+            for (const auto& entry : std::filesystem::recursive_directory_iterator(arg))
                 if (entry.is_regular_file()) seeds.push_back(entry.path());
         } else {
             seeds.push_back(arg);
