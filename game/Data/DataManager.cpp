@@ -8,6 +8,7 @@
 #include <unordered_map>
 
 #include "engine/assets/Resources.h"
+#include "engine/core/Application.h"
 #include "engine/core/Debug.h"
 #include "engine/core/World.h"
 #include "engine/input/Input.h"
@@ -80,6 +81,7 @@ void DataManager::Awake() {
                                       "saved",
                                       e.what());
         ShowToastLater("The game could not be loaded. Your saved game was left as it was.");
+        engine::Application::SetExitCode(1); // the player sees it; a launcher learns it too
     }
 }
 

@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
+#include <stdexcept>
+#include <string>
 
 #include "engine/core/Application.h"
 #include "engine/core/World.h"
@@ -91,6 +94,51 @@ TEST(App, AScreenshotWithoutAWindowFailsLoudly) {
     EXPECT_EQ(app.Run([](World&) {}), 1);
     EXPECT_TRUE(log.ContainsError("screenshot"));
     std::filesystem::remove_all(options.dataDir);
+}
+
+// A start that fails ends the run with status 1: a part that reports it and runs on, a boot
+// that asks to quit before the first frame, and a boot that throws (and must not be told to
+// quit, or what it half made would save over the player's files).
+TEST(App, AFailedStartEndsWithStatusOne) {
+    struct Case {
+        const char* name;
+        std::function<void()> boot;
+        int exitCode;
+        int updates;
+        bool quitRaised;
+        const char* logged;
+    };
+    const Case cases[] = {
+        {"reported", [] { Application::SetExitCode(1); }, 1, 4, true, nullptr},
+        {"quit", [] { Application::Quit(1); }, 1, 0, true, nullptr},
+        {"threw", [] { throw std::runtime_error("no catalogue"); }, 1, 0, false,
+         "the game could not start: no catalogue"},
+        {"good", [] {}, 0, 4, true, nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        AppOptions options;
+        options.headless = true;
+        options.frames = 4;
+        options.dataDir = (std::filesystem::temp_directory_path() /
+                           ("marlowick-app-fail-" + std::to_string(::getpid())))
+                              .string();
+        Counter::updates = 0;
+        Counter::quitSeen = false;
+        LogCapture log;
+        App app(options, Backends{});
+        const int code = app.Run([&](World& world) {
+            world.CreateObject("counter")->AddComponent<Counter>();
+            c.boot();
+        });
+        EXPECT_EQ(code, c.exitCode);
+        EXPECT_EQ(Counter::updates, c.updates);
+        EXPECT_EQ(Counter::quitSeen, c.quitRaised);
+        if (c.logged) {
+            EXPECT_TRUE(log.ContainsError(c.logged));
+        }
+        std::filesystem::remove_all(options.dataDir);
+    }
 }
 
 TEST(TestHarness, StepsFixedFramesAndScriptsRandomDraws) {

@@ -174,6 +174,7 @@ TEST_F(DataManagerRecoveryTest, AFailedStartNeverSavesOverTheFile) {
     }
     EXPECT_FALSE(data->IsLoaded());
     EXPECT_TRUE(harness.log.ContainsError("cannot be loaded"));
+    EXPECT_EQ(engine::Application::exitCode(), 1) << "the run ends failed";
     engine::Application::NotifyPause(true);
     harness.world.RaiseApplicationQuit();
     data->SaveGameData();

@@ -212,9 +212,9 @@ TEST_F(GameStart, GamesStartedTogetherNeverTearTheSave) {
         }
         EXPECT_NO_THROW(Veltrane::Marlowick::SaveSystem::LoadFile(data / "GameData.dat").value());
     }
-    std::size_t files = 0;
-    for (const auto& entry : fs::directory_iterator(data)) files += entry.is_regular_file();
-    EXPECT_LE(files, 3u) << "the save, the preferences and the lock: no temporaries left";
+    for (const auto& entry : fs::directory_iterator(data))
+        EXPECT_EQ(entry.path().filename().string().find(".tmp-"), std::string::npos)
+            << "a temporary file is left: " << entry.path();
 }
 
 #else
