@@ -38,9 +38,9 @@ std::string ReadText(const fs::path& path) {
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
-// The game without a window on a data folder, for a number of frames.
+// The game without a window, in the store, on a data folder, for a number of frames.
 std::string GameCommand(const fs::path& dataDir, const fs::path& assets, int frames) {
-    return fmt::format("'{}' --headless --frames {} --data-dir '{}' --assets '{}'",
+    return fmt::format("'{}' --headless --scene Store --frames {} --data-dir '{}' --assets '{}'",
                        MARLOWICK_GAME_BINARY, frames, dataDir.string(), assets.string());
 }
 
@@ -73,7 +73,7 @@ private:
     pid_t pid_ = -1;
 };
 
-class GameStart : public ::testing::Test {
+class GameLaunch : public ::testing::Test {
 protected:
     fs::path folder = fs::temp_directory_path() /
                       fmt::format("marlowick-start-{}-{:08x}", ::getpid(), std::random_device()());
@@ -113,7 +113,7 @@ void ExpectFailedStart(const RunResult& run, const std::vector<std::string>& fra
     EXPECT_EQ(run.output.find("terminate called"), std::string::npos) << run.output;
 }
 
-TEST_F(GameStart, AStartThatCannotLoadItsSceneSaysWhyAndFails) {
+TEST_F(GameLaunch, AStartThatCannotLoadItsSceneSaysWhyAndFails) {
     struct Case {
         const char* name;
         std::map<std::string, std::string> files;
@@ -142,11 +142,11 @@ TEST_F(GameStart, AStartThatCannotLoadItsSceneSaysWhyAndFails) {
     }
 }
 
-TEST_F(GameStart, AMissingAssetFolderFailsTheStart) {
+TEST_F(GameLaunch, AMissingAssetFolderFailsTheStart) {
     ExpectFailedStart(Start(folder / "no-assets"), {"the assets folder", "does not exist"});
 }
 
-TEST_F(GameStart, ADamagedCatalogueAssetNamesTheFileAndTheField) {
+TEST_F(GameLaunch, ADamagedCatalogueAssetNamesTheFileAndTheField) {
     std::string bread =
         ReadText(engine::AssetDatabase::DefaultRoot() / "Resources" / "Products" / "Bread.json");
     bread.replace(bread.find("249"), 3, "1e400");
@@ -158,7 +158,7 @@ TEST_F(GameStart, ADamagedCatalogueAssetNamesTheFileAndTheField) {
     EXPECT_EQ(run.output.find("terminate called"), std::string::npos) << run.output;
 }
 
-TEST_F(GameStart, APreferencesPathThatIsAFolderIsReportedAndLeftAlone) {
+TEST_F(GameLaunch, APreferencesPathThatIsAFolderIsReportedAndLeftAlone) {
     fs::create_directories(folder / "data" / "prefs.json" / "kept");
     const RunResult run = Start(engine::AssetDatabase::DefaultRoot());
     EXPECT_EQ(run.exitCode, 0) << run.output;
@@ -169,7 +169,7 @@ TEST_F(GameStart, APreferencesPathThatIsAFolderIsReportedAndLeftAlone) {
 
 // The first game holds the folder; a second is turned away without touching its files, and
 // once the first is gone (even killed) the folder is free again.
-TEST_F(GameStart, ASecondGameOnOneDataFolderIsTurnedAway) {
+TEST_F(GameLaunch, ASecondGameOnOneDataFolderIsTurnedAway) {
     const fs::path data = folder / "data";
     const fs::path log = folder / "first.log";
     RunningGame first(data, log);
@@ -193,7 +193,7 @@ TEST_F(GameStart, ASecondGameOnOneDataFolderIsTurnedAway) {
 
 // Pairs started at the same moment: each game either runs or is turned away, and the save
 // they leave always reads.
-TEST_F(GameStart, GamesStartedTogetherNeverTearTheSave) {
+TEST_F(GameLaunch, GamesStartedTogetherNeverTearTheSave) {
     const fs::path data = folder / "data";
     const std::string one = GameCommand(data, engine::AssetDatabase::DefaultRoot(), 60);
     for (int pair = 0; pair < 8; ++pair) {
@@ -218,7 +218,7 @@ TEST_F(GameStart, GamesStartedTogetherNeverTearTheSave) {
 }
 
 #else
-TEST(GameStart, NeedsTheGameBinary) {
+TEST(GameLaunch, NeedsTheGameBinary) {
     FAIL() << "MARLOWICK_GAME_BINARY is not defined; see tests/game/Scenes/screenshot.cmake";
 }
 #endif
