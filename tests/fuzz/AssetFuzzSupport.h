@@ -10,7 +10,7 @@
 #include <string_view>
 
 #include "engine/assets/AssetDatabase.h"
-#include "engine/core/JsonText.h"
+#include "engine/assets/JsonText.h"
 #include "engine/core/World.h"
 #include "engine/platform/EngineTypes.h"
 #include "game/GameTypes.h"

@@ -5,7 +5,7 @@
 #include <cstdint>
 
 #include "engine/anim/AnimatorController.h"
-#include "engine/core/JsonText.h"
+#include "engine/assets/JsonText.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     try {
