@@ -27,9 +27,12 @@ std::string DescribePlayer(const PlayerController& player) {
 std::string DescribeBoxes() {
     const std::vector<Box*> boxes = engine::FindObjectsOfType<Box>();
     std::string out = fmt::format(" boxes={}", boxes.size());
-    for (const Box* box : boxes)
-        out += fmt::format(" {}:{}/{}:{}", box->gameObject().GetName(), box->Quantity(),
-                           box->Capacity(), box->IsOpen() ? "open" : "closed");
+    for (const Box* box : boxes) {
+        const engine::Vector3 at = box->transform().position();
+        out += fmt::format(" {}:{}/{}:{}@{:.2f},{:.2f},{:.2f}", box->gameObject().GetName(),
+                           box->Quantity(), box->Capacity(), box->IsOpen() ? "open" : "closed",
+                           at.x, at.y, at.z);
+    }
     return out;
 }
 
