@@ -16,9 +16,11 @@ constexpr float BackOff = 0.001f;
 // Below this a hit normal counts as a ceiling rather than a wall.
 constexpr float CeilingY = -0.3f;
 
-// What a character collides with: solid colliders on layers its own layer collides with.
+// What a character collides with: solid colliders on layers its own layer collides with,
+// except what it carries (colliders below its own object), which moves with it.
 bool Blocks(const ColliderProxy& p, const ColliderProxy& self, std::uint32_t mask) {
     if (&p == &self) return false;
+    if (p.transform->IsChildOf(*self.transform)) return false;
     if (p.kind != ShapeKind::Character && p.collider->isTrigger) return false;
     return ((mask >> p.collider->gameObject().layer()) & 1u) != 0;
 }

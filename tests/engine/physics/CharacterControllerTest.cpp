@@ -36,6 +36,17 @@ TEST_F(Walker, StandsOnTheFloorAtItsSkinWidth) {
     EXPECT_NEAR(Feet().y, controller->skinWidth, 0.01f);
 }
 
+TEST_F(Walker, WhatItCarriesNeverPushesIt) {
+    // A crate held inside the capsule, as a picked-up box is on its way into the hands.
+    GameObject* crate = Box("crate", {0.2f, 1, 0}, {0.4f, 0.4f, 0.4f});
+    crate->transform().SetParent(&player->transform(), true);
+    Walk(Vector3::zero, 10);
+    EXPECT_NEAR(Feet().x, 0, 1e-4f);
+    EXPECT_NEAR(Feet().z, 0, 1e-4f);
+    Walk({1, 0, 0}, 10);
+    EXPECT_NEAR(Feet().x, 1.0f, 0.02f) << "it walks on with the crate";
+}
+
 TEST_F(Walker, StopsAtAWallAndSlidesAlongIt) {
     Box("wall", {2.5f, 1, 0}, {1, 2, 10}); // face at x = 2
     Walk(Vector3::right, 40);
