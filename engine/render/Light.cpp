@@ -12,6 +12,7 @@ void Light::Reflect(FieldVisitor& v) {
     v("color", color);
     v("intensity", intensity);
     v("range", range);
+    v("cullingMask", cullingMask);
 }
 
 void Light::OnEnable() {

@@ -1,6 +1,8 @@
 // engine/render/Light.h
 #pragma once
 
+#include <cstdint>
+
 #include "engine/core/Behaviour.h"
 #include "engine/math/Color.h"
 
@@ -24,14 +26,21 @@ struct FieldTraits<LightType> {
 };
 
 // A light source. A directional light shines along its object's forward axis; the
-// renderer uses RenderSettings::sun when set, else the first directional light, plus up
-// to four point lights nearest the camera. Point lights fade to nothing at `range`.
+// renderer lights objects with one directional light (RenderSettings::sun when it lights
+// objects, else the first directional light that does) plus up to four point lights nearest
+// the camera. Point lights fade to nothing at `range`.
+//
+// `cullingMask` is the layers it lights. At 0 it lights no object: a sun that only turns
+// the sky. Any other mask lights every object, since lighting is shared by the whole frame.
 class Light final : public Behaviour {
 public:
     LightType type = LightType::Directional;
     Color color = Color::white;
     float intensity = 1.0f;
     float range = 10.0f;
+    std::int32_t cullingMask = -1;
+
+    bool LightsObjects() const { return cullingMask != 0; }
 
     void Reflect(FieldVisitor& v) override;
 

@@ -16,7 +16,9 @@ struct RenderSettingsState {
     float fogEndDistance = 60.0f;
     Color fogColor{0.6f, 0.65f, 0.7f, 1.0f};
     Handle<Material> skybox; // drawn behind everything; null: the camera's background colour
-    Handle<Light> sun;       // null: the first directional light
+    // The sky's sun; it lights objects too unless its culling mask is 0. Null: the first
+    // directional light.
+    Handle<Light> sun;
 };
 
 // Game code's access to the current world's render settings. The state lives in the

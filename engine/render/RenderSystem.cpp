@@ -138,8 +138,9 @@ LightingData RenderSystem::GatherLighting(const CameraView& view) const {
     out.fogEnd = settings.fogEndDistance;
     out.fogColor = settings.fogColor;
     const Light* sun = settings.sun.Get();
-    if (sun && !sun->isActiveAndEnabled()) sun = nullptr;
+    if (sun && (!sun->isActiveAndEnabled() || !sun->LightsObjects())) sun = nullptr;
     for (const Light* light : lights_) {
+        if (!light->LightsObjects()) continue;
         if (!sun && light->type == LightType::Directional) sun = light;
         if (light->type == LightType::Point)
             out.points.push_back(

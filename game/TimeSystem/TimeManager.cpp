@@ -45,7 +45,6 @@ void TimeManager::Reflect(engine::FieldVisitor& v) {
     v("timeScale", timeScale_);
     v("sunMidnightOffset", sunMidnightOffset);
     v("sunDirectionOffset", sunDirectionOffset);
-    v("sunIntensity", sunIntensity);
     v("nightTime", nightTime);
     v("emissiveMaterials", emissiveMaterials);
     v("screenFade", screenFade);
@@ -90,7 +89,7 @@ void TimeManager::CreateSun() {
     engine::GameObject* go = gameObject().world().CreateObject("Sun");
     engine::Light* light = go->AddComponent<engine::Light>();
     light->type = engine::LightType::Directional;
-    light->intensity = sunIntensity;
+    light->cullingMask = 0;
     sun_ = light;
     engine::RenderSettings::SetSun(light);
 }

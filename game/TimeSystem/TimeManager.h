@@ -44,6 +44,9 @@ public:
     // "hh:mm tt" in the current culture, e.g. "08:05 AM".
     std::string GetFormattedTime() const;
 
+    // The sky's sun. It lights no object, so the store's look does not swing with its angle
+    // (at noon it would burn the floor white, in the evening light it from below): the
+    // scene's own lights light the store.
     engine::Light* sun() const { return sun_.Get(); }
 
     // true: night began, false: day began.
@@ -55,11 +58,6 @@ public:
     // Scene values.
     float sunMidnightOffset = -90.0f;
     float sunDirectionOffset = -90.0f;
-    // The sun becomes the renderer's sun, which no other directional light of the scene
-    // replaces. At 0 it lights no object, so the store's look does not swing with the sun's
-    // angle (at night it would light ceilings from below); the store is then lit by the
-    // ambient light and its lamps.
-    float sunIntensity = 0.0f;
     TimeRange nightTime;
     std::vector<engine::Handle<engine::Material>> emissiveMaterials;
     engine::Handle<ScreenFader> screenFade;

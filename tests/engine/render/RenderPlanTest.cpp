@@ -108,6 +108,26 @@ TEST_F(RenderFixture, SunIsTheSettingThenTheFirstDirectionalLight) {
     EXPECT_FALSE(Plan().lighting.hasSun);
 }
 
+TEST_F(RenderFixture, ALightWithAnEmptyCullingMaskLightsNothing) {
+    const auto light = [](LightType type, const Color& color, std::int32_t mask) {
+        auto* l = GameObject::Create("Light")->AddComponent<Light>();
+        l->type = type;
+        l->color = color;
+        l->cullingMask = mask;
+        return l;
+    };
+    // The sky's sun lights no object; the scene's own light does, and a dark lamp is left out.
+    RenderSettings::SetSun(light(LightType::Directional, Color::red, 0));
+    light(LightType::Point, Color::blue, 0);
+    EXPECT_FALSE(Plan().lighting.hasSun);
+    light(LightType::Directional, Color::green, -1);
+    light(LightType::Point, Color::white, 1 << 3);
+    const LightingData lighting = Plan().lighting;
+    EXPECT_TRUE(lighting.sunColor == Color::green);
+    ASSERT_EQ(lighting.points.size(), 1u);
+    EXPECT_TRUE(lighting.points[0].color == Color::white);
+}
+
 TEST_F(RenderFixture, KeepsTheFourPointLightsNearestTheCamera) {
     for (int i = 6; i >= 1; --i) {
         auto* l = GameObject::Create("Lamp")->AddComponent<Light>();

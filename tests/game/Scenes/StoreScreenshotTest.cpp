@@ -1,60 +1,17 @@
 // Starts the game in a virtual X display, lets it open the store and checks the pixels of
-// the screenshot it writes: by day on a new game, and at night from a save whose clock
-// stands in the evening (the clock resumes from the saved minute).
+// the screenshot it writes: by day on a new game, at night from a save whose clock stands in
+// the evening (the clock resumes from the saved minute), the store's light through the day,
+// and the day summary after closing.
 #include <gtest/gtest.h>
 
-#include "support/RunCommand.h"
-
-#include <array>
-#include <cstdio>
-#include <cstdlib>
-#include <filesystem>
 #include <set>
-#include <string>
 
-#include <fmt/format.h>
-#include <unistd.h>
-
-#include "engine/assets/AssetDatabase.h"
-#include "engine/render/Texture.h"
-#include "game/Data/DataManager.h"
-#include "game/TimeSystem/TimeManager.h"
-#include "tests/game/Scenes/StoreSceneFixture.h"
+#include "tests/game/Scenes/StoreWindowFixture.h"
 
 using namespace engine;
+using namespace storewindow;
 
 namespace {
-
-using testsupport::InCi;
-using testsupport::OnPath;
-using testsupport::RunCommand;
-using testsupport::RunResult;
-
-// The game's log lines for errors start with "error:".
-bool LogsAnError(const std::string& output) {
-    return output.starts_with("error:") || output.find("\nerror:") != std::string::npos;
-}
-
-bool Near(Color32 p, Color32 target, int tolerance) {
-    return std::abs(p.r - target.r) <= tolerance && std::abs(p.g - target.g) <= tolerance &&
-           std::abs(p.b - target.b) <= tolerance;
-}
-
-std::size_t CountNear(const Texture& image, Color32 target, int tolerance) {
-    std::size_t n = 0;
-    for (const Color32& p : image.pixels()) n += Near(p, target, tolerance) ? 1 : 0;
-    return n;
-}
-
-// Within the rows top..bottom (from the top of the picture) and columns left..right.
-std::size_t CountNearIn(const Texture& image, int left, int top, int right, int bottom,
-                        Color32 target, int tolerance) {
-    std::size_t n = 0;
-    for (int y = top; y < bottom; ++y)
-        for (int x = left; x < right; ++x)
-            n += Near(image.GetPixel(x, image.height() - 1 - y), target, tolerance) ? 1 : 0;
-    return n;
-}
 
 // Colours the scene puts on screen, as the renderer draws them: the ceiling and the lamp
 // panels are unlit, the sky is seen through the faint unlit window glass.
@@ -65,83 +22,22 @@ constexpr Color32 LampPanelOff{154, 154, 148, 255};
 constexpr Color32 LampPanelGlowing{255, 255, 204, 255};
 constexpr Color32 SunOfTheDayIcon{255, 219, 56, 255};
 
-constexpr int Width = 1280;
-constexpr int Height = 720;
-// About two seconds at the store's 60 frames a second: the fader's opening second is over.
-constexpr int Frames = 150;
+// The checks every time of day shares: a real picture of the store, uncovered.
+void ExpectStore(const Texture& image) {
+    std::set<std::uint32_t> colours;
+    for (const Color32& p : image.pixels())
+        colours.insert((std::uint32_t(p.r) >> 3) << 10 | (std::uint32_t(p.g) >> 3) << 5 |
+                       (p.b >> 3));
+    EXPECT_GT(colours.size(), 300u) << "a picture, not a blank or flat screen";
+    EXPECT_TRUE(Near(PixelFromTop(image, Width / 2, 7), Ceiling, 4))
+        << "the ceiling at the top, not the fader's black";
+    const Color32 floor = PixelFromTop(image, Width / 2, Height - 41);
+    EXPECT_GT(floor.r, 120) << "the tiled floor at the bottom";
+    EXPECT_GE(floor.r, floor.g);
+    EXPECT_GE(floor.g, floor.b);
+}
 
-class StoreScreenshot : public ::testing::Test {
-protected:
-    std::filesystem::path folder =
-        std::filesystem::temp_directory_path() /
-        fmt::format("marlowick-store-shot-{}-{}", ::getpid(),
-                    ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    void SetUp() override { std::filesystem::create_directories(folder); }
-    // A failed picture is kept for a look.
-    void TearDown() override {
-        if (HasFailure())
-            std::printf("the screenshots are kept in %s\n", folder.string().c_str());
-        else
-            std::filesystem::remove_all(folder);
-    }
-
-    // Runs the game on the data folder and loads its last frame; null (with the test
-    // skipped or failed) when no picture came out.
-    std::shared_ptr<Texture> Shoot(const std::filesystem::path& dataDir, const std::string& name) {
-        if (!OnPath("xvfb-run") || !OnPath("Xvfb")) {
-            if (InCi()) {
-                skipped_ = true;
-                skipReason_ = "(xvfb-run or Xvfb is not installed)";
-                return nullptr;
-            }
-            ADD_FAILURE() << "xvfb-run and Xvfb are needed (scripts/setup installs them)";
-            return nullptr;
-        }
-        const std::filesystem::path shot = folder / (name + ".png");
-        const RunResult run = RunCommand(fmt::format(
-            "SDL_AUDIODRIVER=dummy xvfb-run -a -s '-screen 0 {}x{}x24' '{}' --scene Store "
-            "--screenshot '{}' --frames {} --data-dir '{}' --assets '{}'",
-            Width, Height, MARLOWICK_GAME_BINARY, shot.string(), Frames, dataDir.string(),
-            AssetDatabase::DefaultRoot().string()));
-        if (run.exitCode != 0 && run.output.find("xvfb-run: error") != std::string::npos &&
-            InCi()) {
-            skipped_ = true;
-            skipReason_ = run.output;
-            return nullptr;
-        }
-        EXPECT_EQ(run.exitCode, 0) << run.output;
-        EXPECT_NE(run.output.find(fmt::format("screenshot of frame {}", Frames)), std::string::npos)
-            << run.output;
-        EXPECT_FALSE(LogsAnError(run.output)) << run.output;
-        std::string error;
-        std::shared_ptr<Texture> image = Texture::Load(shot, error);
-        EXPECT_NE(image, nullptr) << error;
-        if (image) {
-            EXPECT_EQ(image->width(), Width);
-            EXPECT_EQ(image->height(), Height);
-        }
-        return image;
-    }
-
-    // The checks both times of day share: a real picture of the store, uncovered.
-    void ExpectStore(const Texture& image) {
-        std::set<std::uint32_t> colours;
-        for (const Color32& p : image.pixels())
-            colours.insert((std::uint32_t(p.r) >> 3) << 10 | (std::uint32_t(p.g) >> 3) << 5 |
-                           (p.b >> 3));
-        EXPECT_GT(colours.size(), 300u) << "a picture, not a blank or flat screen";
-        // Texture rows run bottom-up: y = Height - 1 is the top of the picture.
-        EXPECT_TRUE(Near(image.GetPixel(Width / 2, Height - 8), Ceiling, 4))
-            << "the ceiling at the top, not the fader's black";
-        const Color32 floor = image.GetPixel(Width / 2, 40);
-        EXPECT_GT(floor.r, 120) << "the tiled floor at the bottom";
-        EXPECT_GE(floor.r, floor.g);
-        EXPECT_GE(floor.g, floor.b);
-    }
-
-    bool skipped_ = false;
-    std::string skipReason_;
-};
+class StoreScreenshot : public StoreWindowTest {};
 
 #ifndef MARLOWICK_GAME_BINARY
 TEST_F(StoreScreenshot, NeedsTheGameBinary) {
@@ -160,21 +56,13 @@ TEST_F(StoreScreenshot, ByDayTheStoreIsLitUnderABlueSkyWithTheLampsOff) {
     EXPECT_GT(CountNear(*image, LampPanelOff, 4), 2000u) << "the ceiling lamps, off";
     EXPECT_LT(CountNear(*image, LampPanelGlowing, 8), 1000u);
     // The middle of the day and night icon, at the top right: the drawn sun.
-    EXPECT_TRUE(Near(image->GetPixel(1206, Height - 1 - 64), SunOfTheDayIcon, 24));
+    EXPECT_TRUE(Near(PixelFromTop(*image, 1206, 64), SunOfTheDayIcon, 24));
 }
 
 TEST_F(StoreScreenshot, AtNightTheSkyDarkensAndTheLampsGlow) {
     const std::filesystem::path night = folder / "night";
-    {
-        // The game's own save, written by the store with its clock moved to the evening:
-        // the store is still open and the night hours have begun.
-        scenetest::StoreSceneFixture scene(night);
-        ASSERT_TRUE(scene.LoadStore());
-        scene.harness.Step(10);
-        Veltrane::Marlowick::TimeManager::Instance()->SetTime(20, 30);
-        Veltrane::Marlowick::DataManager::Instance()->SaveGameData();
-        ASSERT_TRUE(std::filesystem::exists(night / "GameData.dat"));
-    }
+    // The store is still open and the night hours have begun.
+    SaveStoreAt(night, 20, 30);
     std::shared_ptr<Texture> image = Shoot(night, "night");
     if (skipped_) GTEST_SKIP() << "no virtual display could be started " << skipReason_;
     ASSERT_NE(image, nullptr);
@@ -187,21 +75,15 @@ TEST_F(StoreScreenshot, AtNightTheSkyDarkensAndTheLampsGlow) {
 
 TEST_F(StoreScreenshot, AfterClosingTheDaySummaryShowsTheDaysFigures) {
     const std::filesystem::path evening = folder / "closed";
-    {
-        // A day saved after closing time: the store ends it on its first frame.
-        scenetest::StoreSceneFixture scene(evening);
-        ASSERT_TRUE(scene.LoadStore());
-        scene.harness.Step(10);
-        auto& data = *Veltrane::Marlowick::DataManager::Instance();
+    // A day saved after closing time: the store ends it on its first frame.
+    SaveStoreAt(evening, 22, 30, [](Veltrane::Marlowick::DataManager& data) {
         data.SetPlayerMoney(*engine::Decimal::Parse("2225.5"));
         Veltrane::Marlowick::SummaryData day(engine::Decimal(2000));
         day.TotalCustomers = 12;
         day.TotalRevenues = *engine::Decimal::Parse("345.5");
         day.TotalSpending = engine::Decimal(120);
         data.Data().CurrentSummary = day;
-        Veltrane::Marlowick::TimeManager::Instance()->SetTime(22, 30);
-        data.SaveGameData();
-    }
+    });
     std::shared_ptr<Texture> image = Shoot(evening, "summary");
     if (skipped_) GTEST_SKIP() << "no virtual display could be started " << skipReason_;
     ASSERT_NE(image, nullptr);
@@ -214,6 +96,47 @@ TEST_F(StoreScreenshot, AfterClosingTheDaySummaryShowsTheDaysFigures) {
     EXPECT_GT(CountNearIn(*image, 640, 258, 940, 286, Green, 60), 150u) << "+$345.50";
     EXPECT_GT(CountNearIn(*image, 640, 289, 940, 317, Red, 60), 150u) << "-$120.00";
     EXPECT_GT(CountNearIn(*image, 640, 320, 940, 348, White, 40), 150u) << "$2,225.50";
+}
+
+// Mean brightness (0..255) of the floor in front of the player, left of the shelves and
+// clear of the joystick and the toast.
+double FloorBrightness(const Texture& image) {
+    double sum = 0;
+    int n = 0;
+    for (int y = 560; y < 715; y += 2)
+        for (int x = 300; x < 560; x += 2) {
+            const Color32 p = PixelFromTop(image, x, y);
+            sum += 0.2126 * p.r + 0.7152 * p.g + 0.0722 * p.b;
+            ++n;
+        }
+    return sum / n;
+}
+
+TEST_F(StoreScreenshot, TheStoreIsLitTheSameThroughTheDayAndItsLampsAddAtNight) {
+    struct Hour {
+        int hour;
+        bool night;
+    };
+    const Hour hours[] = {{8, false}, {12, false}, {18, false}, {21, true}};
+    double day = 0;
+    for (const Hour& h : hours) {
+        const std::filesystem::path data = folder / fmt::format("at{}", h.hour);
+        SaveStoreAt(data, h.hour, 0);
+        std::shared_ptr<Texture> image = Shoot(data, fmt::format("at{}", h.hour), 90);
+        if (skipped_) GTEST_SKIP() << "no virtual display could be started " << skipReason_;
+        ASSERT_NE(image, nullptr);
+        const double floor = FloorBrightness(*image);
+        std::printf("floor at %02d:00: %.1f\n", h.hour, floor);
+        // Neither burnt white nor grey: the tiles keep their colour.
+        EXPECT_GT(floor, 150) << h.hour;
+        EXPECT_LT(floor, 225) << h.hour;
+        if (!h.night) {
+            if (day == 0) day = floor;
+            EXPECT_NEAR(floor, day, 3) << h.hour << ":00, steady through the day";
+        } else {
+            EXPECT_GT(floor, day + 4) << "the lamps add to the light at night";
+        }
+    }
 }
 
 #endif

@@ -109,6 +109,7 @@ TEST_F(ClockTest, TheSunIsCreatedAtStartAndTurnsWithTheDay) {
     ASSERT_NE(clock.sun(), nullptr);
     EXPECT_EQ(clock.sun()->gameObject().GetName(), "Sun");
     EXPECT_EQ(clock.sun()->type, engine::LightType::Directional);
+    EXPECT_EQ(clock.sun()->cullingMask, 0) << "it turns the sky and lights no object";
     EXPECT_EQ(engine::RenderSettings::sun(), clock.sun());
     clock.SetAllowTimeUpdate(false);
     struct Case {
