@@ -3,10 +3,14 @@
 #include <fmt/format.h>
 
 #include "engine/core/World.h"
+#include "game/Data/DataManager.h"
 #include "game/Furnitures/ShelvingUnit.h"
 #include "game/PlayerController.h"
 #include "game/ProductContainer/Box.h"
 #include "game/ProductContainer/Shelf.h"
+#include "game/Store/StoreManager.h"
+#include "game/TimeSystem/TimeManager.h"
+#include "game/UI/UIManager.h"
 
 namespace Veltrane::Marlowick {
 
@@ -45,12 +49,36 @@ std::string DescribeShelves() {
     return out;
 }
 
+// The day count, the clock, whether the day has ended and the panels on screen.
+std::string DescribeDay() {
+    const DataManager* data = DataManager::Instance();
+    const TimeManager* clock = TimeManager::Instance();
+    const StoreManager* store = StoreManager::Instance();
+    std::string out = fmt::format(
+        " day={} clock={:02}:{:02} running={} ended={}", data ? data->Data().TotalDays : -1,
+        clock ? clock->Hour() : 0, clock ? clock->Minute() : 0,
+        clock && clock->AllowTimeUpdate() ? 1 : 0, store && store->IsTodayEnded() ? 1 : 0);
+    out += " panels=";
+    const UIManager* ui = UIManager::Instance();
+    if (!ui) return out;
+    const std::pair<const char*, const engine::GameObject*> panels[] = {
+        {"Shop", ui->ShopPanel.Get()},
+        {"Deliveries", ui->StackDeliveryUI.Get()},
+        {"Summary", ui->SummaryScreen() ? &ui->SummaryScreen()->gameObject() : nullptr},
+        {"SkipDialog", ui->SkipDialog() ? &ui->SkipDialog()->gameObject() : nullptr},
+        {"Ad", ui->AdPanel.Get()},
+    };
+    for (const auto& [name, panel] : panels)
+        if (panel && panel->activeInHierarchy()) out += std::string(name) + ",";
+    return out;
+}
+
 } // namespace
 
 std::string DescribeStore() {
     const PlayerController* player = engine::FindObjectOfType<PlayerController>();
     std::string out = player ? DescribePlayer(*player) : std::string("player=none");
-    return out + DescribeBoxes() + DescribeShelves();
+    return out + DescribeBoxes() + DescribeShelves() + DescribeDay();
 }
 
 } // namespace Veltrane::Marlowick

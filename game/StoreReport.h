@@ -6,7 +6,8 @@
 namespace Veltrane::Marlowick {
 
 // One line on what a scripted run needs to check: the player's state, place and focus, the
-// boxes in the store with their contents, and every stocked shelf.
+// boxes in the store with their contents, every stocked shelf, the day and the panels on
+// screen.
 std::string DescribeStore();
 
 } // namespace Veltrane::Marlowick

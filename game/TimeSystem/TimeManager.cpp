@@ -55,10 +55,22 @@ void TimeManager::Reflect(engine::FieldVisitor& v) {
     v.Method("SetTimeScale", [this](float scale) { SetTimeScale(scale); });
 }
 
-engine::Routine TimeManager::Start() {
-    CreateSun();
+void TimeManager::Awake() {
+    instance_ = this;
+    // Taken at once: the window can lose focus before the first frame, and the save made
+    // then reads this clock, which must not have fallen back to midnight.
+    TakeSavedMinute();
+}
+
+void TimeManager::TakeSavedMinute() {
     if (const DataManager* data = DataManager::Instance())
         totalMinutes_ = std::clamp(data->Data().TotalMinutes, 0, 1439);
+}
+
+engine::Routine TimeManager::Start() {
+    CreateSun();
+    if (DataManager::Instance())
+        TakeSavedMinute();
     else
         engine::Debug::LogWarning("the clock found no saved game and starts at midnight");
     const bool isNight = IsNightTime();

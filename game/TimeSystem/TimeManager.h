@@ -67,11 +67,12 @@ public:
     engine::Handle<engine::Material> NightSkyBox;
 
 protected:
-    void Awake() override { instance_ = this; }
+    void Awake() override;
     engine::Routine Start() override;
     void Update() override;
 
 private:
+    void TakeSavedMinute();
     void CreateSun();
     void TurnSun();
     void UpdateState();

@@ -4,6 +4,9 @@
 // the sky and the fog the scene gives it.
 #include <gtest/gtest.h>
 
+#include <fmt/format.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <set>
 #include <string>
@@ -340,6 +343,36 @@ TEST_F(StoreSceneTest, TheDayAndNightIconShowsTheDrawnSunThenTheMoon) {
     scene.harness.Step();
     ASSERT_TRUE(store->IsTodayEnded());
     EXPECT_EQ(icon.sprite.texture, store->NightImage.texture) << "the ended day";
+}
+
+// The window can lose focus before the first frame has run (another window opens over the
+// game while it loads); the save made then keeps the clock the player left.
+TEST(StoreRestart, APauseBeforeTheFirstFrameKeepsTheSavedClock) {
+    const std::filesystem::path folder =
+        std::filesystem::temp_directory_path() / fmt::format("marlowick-pause-{}", ::getpid());
+    std::filesystem::remove_all(folder);
+    {
+        scenetest::StoreSceneFixture scene(folder);
+        ASSERT_TRUE(scene.LoadStore());
+        scene.harness.Step(10);
+        TimeManager::Instance()->SetTime(12, 0);
+        DataManager::Instance()->SaveGameData();
+    }
+    {
+        scenetest::StoreSceneFixture scene(folder);
+        ASSERT_TRUE(scene.LoadStore());
+        scene.harness.world.RaiseApplicationPause(true); // saves
+        scene.harness.world.RaiseApplicationPause(false);
+        scene.harness.Step(3);
+        EXPECT_EQ(TimeManager::Instance()->TotalMinutes(), 12 * 60);
+        EXPECT_FALSE(StoreManager::Instance()->IsTodayEnded());
+    }
+    {
+        scenetest::StoreSceneFixture scene(folder);
+        ASSERT_TRUE(scene.LoadStore());
+        EXPECT_EQ(DataManager::Instance()->Data().TotalMinutes, 12 * 60);
+    }
+    std::filesystem::remove_all(folder);
 }
 
 } // namespace

@@ -113,26 +113,27 @@ double FloorBrightness(const Texture& image) {
 }
 
 TEST_F(StoreScreenshot, TheStoreIsLitTheSameThroughTheDayAndItsLampsAddAtNight) {
-    struct Hour {
-        int hour;
-        bool night;
-    };
-    const Hour hours[] = {{8, false}, {12, false}, {18, false}, {21, true}};
+    const int hours[] = {8, 12, 18, 21}; // 21:00 is in the night hours
+    std::vector<Shot> shots;
+    for (const int hour : hours) {
+        const std::string name = fmt::format("at{}", hour);
+        SaveStoreAt(folder / name, hour, 0);
+        shots.push_back({folder / name, name, 90, "", {}});
+    }
+    const std::vector<std::shared_ptr<Texture>> images = ShootAll(shots);
+    if (skipped_) GTEST_SKIP() << "no virtual display could be started " << skipReason_;
+    ASSERT_EQ(images.size(), shots.size());
     double day = 0;
-    for (const Hour& h : hours) {
-        const std::filesystem::path data = folder / fmt::format("at{}", h.hour);
-        SaveStoreAt(data, h.hour, 0);
-        std::shared_ptr<Texture> image = Shoot(data, fmt::format("at{}", h.hour), 90);
-        if (skipped_) GTEST_SKIP() << "no virtual display could be started " << skipReason_;
-        ASSERT_NE(image, nullptr);
-        const double floor = FloorBrightness(*image);
-        std::printf("floor at %02d:00: %.1f\n", h.hour, floor);
+    for (std::size_t i = 0; i < shots.size(); ++i) {
+        ASSERT_NE(images[i], nullptr) << shots[i].name;
+        const double floor = FloorBrightness(*images[i]);
+        std::printf("floor at %02d:00: %.1f\n", hours[i], floor);
         // Neither burnt white nor grey: the tiles keep their colour.
-        EXPECT_GT(floor, 150) << h.hour;
-        EXPECT_LT(floor, 225) << h.hour;
-        if (!h.night) {
+        EXPECT_GT(floor, 150) << shots[i].name;
+        EXPECT_LT(floor, 225) << shots[i].name;
+        if (hours[i] < 19) {
             if (day == 0) day = floor;
-            EXPECT_NEAR(floor, day, 3) << h.hour << ":00, steady through the day";
+            EXPECT_NEAR(floor, day, 3) << shots[i].name << ", steady through the day";
         } else {
             EXPECT_GT(floor, day + 4) << "the lamps add to the light at night";
         }

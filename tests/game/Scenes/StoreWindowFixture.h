@@ -9,9 +9,12 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <functional>
+#include <iterator>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include <fmt/format.h>
 #include <unistd.h>
@@ -92,39 +95,88 @@ protected:
         ASSERT_TRUE(std::filesystem::exists(dataDir / "GameData.dat"));
     }
 
+    // One run of the game: its data folder, the picture's name, the frames and more of the
+    // command line.
+    struct Shot {
+        std::filesystem::path dataDir;
+        std::string name;
+        int frames = Frames;
+        std::string extra;
+        std::string output; // what the run printed, once it ran
+    };
+
     // Runs the game on the data folder and loads its last frame; null (with the test
     // skipped or failed) when no picture came out. `extra` is more of the command line.
     std::shared_ptr<Texture> Shoot(const std::filesystem::path& dataDir, const std::string& name,
                                    int frames = Frames, const std::string& extra = "") {
+        std::vector<Shot> shots{{dataDir, name, frames, extra, {}}};
+        auto images = ShootAll(shots);
+        output_ = shots[0].output;
+        return images.empty() ? nullptr : images[0];
+    }
+
+    // The runs side by side in one virtual display, each in a window of its own; the
+    // pictures in the order of `shots`, empty when the display could not be had.
+    std::vector<std::shared_ptr<Texture>> ShootAll(std::vector<Shot>& shots) {
         using testsupport::InCi;
         if (!testsupport::OnPath("xvfb-run") || !testsupport::OnPath("Xvfb")) {
             if (InCi()) {
                 skipped_ = true;
                 skipReason_ = "(xvfb-run or Xvfb is not installed)";
-                return nullptr;
+                return {};
             }
             ADD_FAILURE() << "xvfb-run and Xvfb are needed (scripts/setup installs them)";
-            return nullptr;
+            return {};
         }
-        const std::filesystem::path shot = folder / (name + ".png");
+        std::string script;
+        for (std::size_t i = 0; i < shots.size(); ++i)
+            script += fmt::format(
+                "'{}' --scene Store --screenshot '{}' --frames {} --data-dir '{}' --assets '{}' {} "
+                ">'{}' 2>&1 "
+                "& p{}=$!; ",
+                MARLOWICK_GAME_BINARY, (folder / (shots[i].name + ".png")).string(),
+                shots[i].frames, shots[i].dataDir.string(),
+                engine::AssetDatabase::DefaultRoot().string(), shots[i].extra, LogOf(shots[i]), i);
+        script += "s=0; ";
+        for (std::size_t i = 0; i < shots.size(); ++i)
+            script += fmt::format("wait $p{} || s=1; ", i);
+        script += "exit $s";
         const testsupport::RunResult run = testsupport::RunCommand(
-            fmt::format("SDL_AUDIODRIVER=dummy xvfb-run -a -s '-screen 0 {}x{}x24' '{}' --scene "
-                        "Store --screenshot '{}' "
-                        "--frames {} --data-dir '{}' --assets '{}' {}",
-                        Width, Height, MARLOWICK_GAME_BINARY, shot.string(), frames,
-                        dataDir.string(), engine::AssetDatabase::DefaultRoot().string(), extra));
+            fmt::format("SDL_AUDIODRIVER=dummy xvfb-run -a -s '-screen 0 {}x{}x24' sh -c \"{}\"",
+                        Width, Height, script));
         if (run.exitCode != 0 && run.output.find("xvfb-run: error") != std::string::npos &&
             InCi()) {
             skipped_ = true;
             skipReason_ = run.output;
-            return nullptr;
+            return {};
+        }
+        std::vector<std::shared_ptr<Texture>> images;
+        for (Shot& shot : shots) {
+            std::ifstream log(LogOf(shot));
+            shot.output.assign(std::istreambuf_iterator<char>(log), {});
+            images.push_back(LoadShot(shot));
         }
         EXPECT_EQ(run.exitCode, 0) << run.output;
-        EXPECT_NE(run.output.find(fmt::format("screenshot of frame {}", frames)), std::string::npos)
-            << run.output;
-        EXPECT_FALSE(LogsAnError(run.output)) << run.output;
+        return images;
+    }
+
+    // The last run's output.
+    const std::string& Output() const { return output_; }
+
+    bool skipped_ = false;
+    std::string skipReason_;
+
+private:
+    std::string LogOf(const Shot& shot) const { return (folder / (shot.name + ".log")).string(); }
+
+    std::shared_ptr<Texture> LoadShot(const Shot& shot) {
+        EXPECT_NE(shot.output.find(fmt::format("screenshot of frame {}", shot.frames)),
+                  std::string::npos)
+            << shot.name << ":\n"
+            << shot.output;
+        EXPECT_FALSE(LogsAnError(shot.output)) << shot.name << ":\n" << shot.output;
         std::string error;
-        std::shared_ptr<Texture> image = Texture::Load(shot, error);
+        std::shared_ptr<Texture> image = Texture::Load(folder / (shot.name + ".png"), error);
         EXPECT_NE(image, nullptr) << error;
         if (image) {
             EXPECT_EQ(image->width(), Width);
@@ -133,8 +185,7 @@ protected:
         return image;
     }
 
-    bool skipped_ = false;
-    std::string skipReason_;
+    std::string output_;
 };
 
 } // namespace storewindow
