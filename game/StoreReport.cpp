@@ -10,6 +10,7 @@
 #include "game/ProductContainer/Shelf.h"
 #include "game/Store/StoreManager.h"
 #include "game/TimeSystem/TimeManager.h"
+#include "game/UI/SettingsWindow.h"
 #include "game/UI/UIManager.h"
 
 namespace Veltrane::Marlowick {
@@ -61,12 +62,14 @@ std::string DescribeDay() {
     out += " panels=";
     const UIManager* ui = UIManager::Instance();
     if (!ui) return out;
+    const SettingsWindow* settings = engine::FindObjectOfType<SettingsWindow>();
     const std::pair<const char*, const engine::GameObject*> panels[] = {
         {"Shop", ui->ShopPanel.Get()},
         {"Deliveries", ui->StackDeliveryUI.Get()},
         {"Summary", ui->SummaryScreen() ? &ui->SummaryScreen()->gameObject() : nullptr},
         {"SkipDialog", ui->SkipDialog() ? &ui->SkipDialog()->gameObject() : nullptr},
         {"Ad", ui->AdPanel.Get()},
+        {"Settings", settings ? &settings->gameObject() : nullptr},
     };
     for (const auto& [name, panel] : panels)
         if (panel && panel->activeInHierarchy()) out += std::string(name) + ",";
