@@ -52,4 +52,12 @@ std::vector<Object*> Resources::LoadAllObjects(std::string_view folder) {
     return out;
 }
 
+std::vector<Object*> Resources::LoadAllObjectsOrThrow(std::string_view folder) {
+    AssetDatabase& database = AssetDatabase::Current();
+    std::vector<Object*> out;
+    for (const std::string& path : database.List(InResources(folder)))
+        out.push_back(database.Load(path));
+    return out;
+}
+
 } // namespace engine

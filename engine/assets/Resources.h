@@ -38,8 +38,20 @@ public:
         return out;
     }
 
+    // As LoadAll, but a folder that cannot be listed or a file in it that fails to load
+    // throws its LoadError: for catalogues, where a game missing one entry must not run
+    // (and save) as if the entry had never existed.
+    template <class T>
+    static std::vector<T*> LoadAllOrThrow(std::string_view folder) {
+        std::vector<T*> out;
+        for (Object* object : LoadAllObjectsOrThrow(folder))
+            if (T* t = As<T>(object)) out.push_back(t);
+        return out;
+    }
+
     static Object* LoadObject(std::string_view path);
     static std::vector<Object*> LoadAllObjects(std::string_view folder);
+    static std::vector<Object*> LoadAllObjectsOrThrow(std::string_view folder);
 
 private:
     template <class T>

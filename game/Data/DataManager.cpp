@@ -86,11 +86,11 @@ void DataManager::Awake() {
 }
 
 void DataManager::LoadDatabases() {
-    productDB_ = engine::Resources::LoadAll<Product>("Products");
+    productDB_ = engine::Resources::LoadAllOrThrow<Product>("Products");
     StableSortBy(productDB_, [](const Product* p) { return p->ProductID(); });
-    furnitureDB_ = engine::Resources::LoadAll<Furniture>("Furnitures");
+    furnitureDB_ = engine::Resources::LoadAllOrThrow<Furniture>("Furnitures");
     StableSortBy(furnitureDB_, [](const Furniture* f) { return f->FurnitureID(); });
-    licenseDB_ = engine::Resources::LoadAll<License>("Licenses");
+    licenseDB_ = engine::Resources::LoadAllOrThrow<License>("Licenses");
 }
 
 void DataManager::LoadGameData() {

@@ -146,16 +146,21 @@ TEST_F(GameLaunch, AMissingAssetFolderFailsTheStart) {
     ExpectFailedStart(Start(folder / "no-assets"), {"the assets folder", "does not exist"});
 }
 
-TEST_F(GameLaunch, ADamagedCatalogueAssetNamesTheFileAndTheField) {
+// A game missing a product would drop that product's boxes and prices at its next save, so
+// a damaged catalogue fails the start and leaves the player's file as it was.
+TEST_F(GameLaunch, ADamagedCatalogueAssetFailsTheStartAndKeepsTheSave) {
+    const fs::path save = folder / "data" / "GameData.dat";
+    ASSERT_EQ(Start(engine::AssetDatabase::DefaultRoot()).exitCode, 0);
+    const std::string saved = ReadText(save);
+    ASSERT_FALSE(saved.empty());
+
     std::string bread =
         ReadText(engine::AssetDatabase::DefaultRoot() / "Resources" / "Products" / "Bread.json");
     bread.replace(bread.find("249"), 3, "1e400");
     const RunResult run = Start(AssetsWith({{"Resources/Products/Bread.json", bread}}));
-    EXPECT_NE(run.output.find("Resources/Products/Bread.json: bad JSON: number overflow"),
-              std::string::npos)
-        << run.output;
-    EXPECT_NE(run.output.find("at priceInCents"), std::string::npos) << run.output;
-    EXPECT_EQ(run.output.find("terminate called"), std::string::npos) << run.output;
+    ExpectFailedStart(run, {"Resources/Products/Bread.json: bad JSON: number overflow",
+                            "at priceInCents"});
+    EXPECT_EQ(ReadText(save), saved) << "the failed start saved over the player's game";
 }
 
 TEST_F(GameLaunch, APreferencesPathThatIsAFolderIsReportedAndLeftAlone) {
