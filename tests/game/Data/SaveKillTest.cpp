@@ -3,6 +3,7 @@
 // old game or the new one, never a torn mix.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <csignal>
 #include <fstream>
 #include <iterator>
@@ -49,6 +50,22 @@ pid_t StartSaving(const GameData& game, const std::filesystem::path& path) {
     return pid;
 }
 
+// What a save takes in a forked child, from its start to its exit: more than the same save in
+// the parent (copy-on-write faults, the child's own exit), so it is what the kill moments are
+// spread over. The median of a few runs keeps one slow run from setting it.
+std::chrono::microseconds ChildSaveTime(const GameData& game, const std::filesystem::path& path) {
+    std::vector<std::chrono::microseconds> times;
+    for (int run = 0; run < 5; ++run) {
+        const auto begin = Clock::now();
+        const pid_t child = StartSaving(game, path);
+        if (child > 0) ::waitpid(child, nullptr, 0);
+        times.push_back(
+            std::chrono::duration_cast<std::chrono::microseconds>(Clock::now() - begin));
+    }
+    std::sort(times.begin(), times.end());
+    return times[times.size() / 2];
+}
+
 TEST(SaveKill, AKilledSaveLeavesTheOldGameOrTheNewOne) {
     const test::TempDir folder;
     const std::filesystem::path path = folder.Path() / "GameData.dat";
@@ -59,10 +76,7 @@ TEST(SaveKill, AKilledSaveLeavesTheOldGameOrTheNewOne) {
     ASSERT_NE(oldBytes, newBytes);
 
     // How long one save takes here: the kills are spread over a little more than that.
-    const auto begin = Clock::now();
-    SaveSystem::SaveFile(newGame, path);
-    const auto saveTime =
-        std::chrono::duration_cast<std::chrono::microseconds>(Clock::now() - begin);
+    const std::chrono::microseconds saveTime = ChildSaveTime(newGame, path);
     std::mt19937 random(20261226);
     std::uniform_int_distribution<std::int64_t> moment(0, saveTime.count() * 5 / 4 + 50);
 
