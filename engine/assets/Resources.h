@@ -32,10 +32,7 @@ public:
     // are skipped, files that fail are logged and skipped.
     template <class T>
     static std::vector<T*> LoadAll(std::string_view folder) {
-        std::vector<T*> out;
-        for (Object* object : LoadAllObjects(folder))
-            if (T* t = As<T>(object)) out.push_back(t);
-        return out;
+        return AllAs<T>(LoadAllObjects(folder));
     }
 
     // As LoadAll, but a folder that cannot be listed or a file in it that fails to load
@@ -43,10 +40,7 @@ public:
     // (and save) as if the entry had never existed.
     template <class T>
     static std::vector<T*> LoadAllOrThrow(std::string_view folder) {
-        std::vector<T*> out;
-        for (Object* object : LoadAllObjectsOrThrow(folder))
-            if (T* t = As<T>(object)) out.push_back(t);
-        return out;
+        return AllAs<T>(LoadAllObjectsOrThrow(folder));
     }
 
     static Object* LoadObject(std::string_view path);
@@ -54,6 +48,14 @@ public:
     static std::vector<Object*> LoadAllObjectsOrThrow(std::string_view folder);
 
 private:
+    template <class T>
+    static std::vector<T*> AllAs(const std::vector<Object*>& objects) {
+        std::vector<T*> out;
+        for (Object* object : objects)
+            if (T* t = As<T>(object)) out.push_back(t);
+        return out;
+    }
+
     template <class T>
     static T* As(Object* object) {
         if constexpr (std::is_base_of_v<Component, T>) {

@@ -19,6 +19,18 @@ void LogImpression(Impression impression) {
     if (AnalyticsLogger* logger = AnalyticsLogger::Instance()) (logger->*impression)();
 }
 
+// The reward is set even when memory refuses the ad, so a refused request replaces the
+// last one's reward instead of leaving it to pay for this one.
+template <class Reward>
+void ShowRewardedWith(Reward reward) {
+    AdNetwork* network = AdNetwork::Singleton();
+    if (!network) return;
+    network->SetReward(std::move(reward));
+    if (!Allowed()) return;
+    network->ShowNetworkRewardedAd();
+    LogImpression(&AnalyticsLogger::RewardedAdImpression);
+}
+
 } // namespace
 
 bool AdManager::IsAdNetworkAvailable() {
@@ -33,21 +45,11 @@ void AdManager::ShowInterstitial() {
 }
 
 void AdManager::ShowRewarded(RewardFunction reward) {
-    AdNetwork* network = AdNetwork::Singleton();
-    if (!network) return;
-    network->SetReward(std::move(reward));
-    if (!Allowed()) return;
-    network->ShowNetworkRewardedAd();
-    LogImpression(&AnalyticsLogger::RewardedAdImpression);
+    ShowRewardedWith(std::move(reward));
 }
 
 void AdManager::ShowRewarded(std::shared_ptr<engine::ActionEvent<>> reward) {
-    AdNetwork* network = AdNetwork::Singleton();
-    if (!network) return;
-    network->SetReward(std::move(reward));
-    if (!Allowed()) return;
-    network->ShowNetworkRewardedAd();
-    LogImpression(&AnalyticsLogger::RewardedAdImpression);
+    ShowRewardedWith(std::move(reward));
 }
 
 void AdManager::ShowBanner(BannerPosition bannerPosition) {
