@@ -10,6 +10,7 @@
 #include "game/Ads/AnalyticsStarter.h"
 #include "game/Ads/ConsentManager.h"
 #include "game/AudioManager.h"
+#include "game/CheckoutSystem/Cashier.h"
 #include "game/CheckoutSystem/CheckoutCounter.h"
 #include "game/Customer/Customer.h"
 #include "game/Customer/Dialogue.h"
@@ -93,6 +94,7 @@ void RegisterGameTypes() {
     ComponentRegistry::Register<Expansion>("Expansion");
     ComponentRegistry::Register<Customer>("Customer");
     ComponentRegistry::Register<CheckoutCounter>("CheckoutCounter");
+    ComponentRegistry::Register<Cashier>("Cashier");
     ComponentRegistry::Register<PC>("PC");
     ComponentRegistry::Register<SummaryScreen>("SummaryScreen");
     ComponentRegistry::Register<SkipDialog>("SkipDialog");

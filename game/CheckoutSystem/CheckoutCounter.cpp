@@ -1,5 +1,6 @@
 #include "game/CheckoutSystem/CheckoutCounter.h"
 
+#include "game/CheckoutSystem/Cashier.h"
 #include "game/Customer/Customer.h"
 #include "game/Store/StoreManager.h"
 
@@ -17,7 +18,7 @@ engine::Vector3 CheckoutCounter::GetQueuePosition(std::int32_t queueNumber,
     const engine::Vector3 base = transform().TransformPoint(checkoutPoint);
     if (queueNumber <= 0) {
         const engine::Vector3 toCashier =
-            cashier ? cashier->position() - base : engine::Vector3::zero;
+            cashier ? cashier->transform().position() - base : engine::Vector3::zero;
         lookDirection =
             toCashier.magnitude() < 0.00001f ? engine::Vector3::zero : toCashier.normalized();
     } else {

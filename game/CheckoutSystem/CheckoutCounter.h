@@ -11,6 +11,7 @@
 
 namespace Veltrane::Marlowick {
 
+class Cashier;
 class Customer;
 
 // The store's till, kept to the line, state, cashier and leave button until payment is built.
@@ -44,7 +45,7 @@ public:
 
     engine::Vector3 checkoutPoint;            // in the counter's local space
     engine::Vector3 liningDirection{0, 0, 1}; // world space, not normalised
-    engine::Handle<engine::Transform> cashier;
+    engine::Handle<Cashier> cashier;          // its position is the till
     engine::Handle<engine::GameObject> ReturnButton;
 
 protected:

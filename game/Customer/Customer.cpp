@@ -1,6 +1,7 @@
 #include "game/Customer/Customer.h"
 
 #include "engine/core/GameObject.h"
+#include "game/CheckoutSystem/Cashier.h"
 #include "game/Store/StoreManager.h"
 
 namespace Veltrane::Marlowick {
@@ -9,6 +10,11 @@ void Customer::AskToLeave() {
     if (!inventory_.empty()) return;
     StopAllCoroutines();
     if (StoreManager* store = StoreManager::Instance()) StartCoroutine(store->CustomerLeave(this));
+}
+
+engine::Routine Customer::HandsPayment(bool /*isUsingCash*/, engine::Handle<Cashier> cashier) {
+    if (Cashier* taker = cashier.Get()) taker->TakePayment();
+    co_await engine::NextFrame();
 }
 
 engine::Routine Customer::MoveTo(engine::Vector3 position) {
