@@ -6,7 +6,7 @@
 #include "engine/core/ComponentType.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/World.h"
-#include "engine/input/InputEvents.h"
+#include "engine/input/InputEventQueue.h"
 
 namespace engine {
 
@@ -48,7 +48,7 @@ void LogConsole::PreUpdate() {
     if (!World::HasCurrent()) return;
     const InputEventQueue* queue = World::Current().GetSystem<InputEventQueue>();
     if (!queue) return;
-    for (const std::string_view key : ToggleKeys)
+    for (const KeyCode key : ToggleKeys)
         if (queue->KeyPressed(key)) {
             Toggle();
             return;

@@ -2,11 +2,11 @@
 #pragma once
 
 #include <cstddef>
-#include <string_view>
 
 #include "engine/core/Behaviour.h"
 #include "engine/core/Debug.h"
 #include "engine/core/WorldSystem.h"
+#include "engine/input/KeyCode.h"
 #include "engine/math/Color.h"
 
 namespace engine {
@@ -18,7 +18,7 @@ class World;
 // and errors stand out in colour; the view follows new lines unless scrolled up.
 class LogConsole final : public WorldSystem {
 public:
-    static constexpr std::string_view ToggleKeys[] = {"`", "F1"};
+    static constexpr KeyCode ToggleKeys[] = {KeyCode::BackQuote, KeyCode::F1};
 
     static LogConsole& Of(World& world);
 

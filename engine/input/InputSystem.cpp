@@ -4,12 +4,12 @@
 
 #include "engine/core/Debug.h"
 #include "engine/core/World.h"
-#include "engine/input/InputEvents.h"
+#include "engine/input/InputEventQueue.h"
 
 namespace engine {
 
 namespace {
-// The source under which scripted virtual inputs (RawInputEvent::Type::Virtual*) are held.
+// The source under which scripted virtual inputs (InputEvent::Type::Virtual*) are held.
 const char scriptedSource = 0;
 } // namespace
 
@@ -49,13 +49,13 @@ void InputSystem::Sample() {
     for (InputSource* source : std::vector<InputSource*>(sources_)) source->Deliver(*this);
     // The window layer's events of this frame, then whatever was fed; swapped out first, so a
     // feed from inside Apply waits for the next frame.
-    std::vector<RawInputEvent> events;
+    std::vector<InputEvent> events;
     if (const InputEventQueue* window = world_->GetSystem<InputEventQueue>())
-        Translate(window->events, events);
+        TakeWindowEvents(window->events, events);
     events.insert(events.end(), std::make_move_iterator(queue_.begin()),
                   std::make_move_iterator(queue_.end()));
     queue_.clear();
-    for (const RawInputEvent& e : events) {
+    for (const InputEvent& e : events) {
         Apply(e);
         RefreshButtons(); // per event, so a press and release in one pump still reads as a press
     }
@@ -64,65 +64,24 @@ void InputSystem::Sample() {
     BuildFrameViews();
 }
 
-void InputSystem::Translate(const std::vector<InputEvent>& window,
-                            std::vector<RawInputEvent>& out) const {
-    using Type = RawInputEvent::Type;
+void InputSystem::TakeWindowEvents(const std::vector<InputEvent>& window,
+                                   std::vector<InputEvent>& out) const {
     // SDL doubles every touch as mouse events; while fingers are down those are dropped, so
     // one tap is not also a click.
     bool touching = !touchRecords_.empty();
-    for (const InputEvent& e : window)
-        touching = touching || e.type == InputEventType::TouchDown ||
-                   e.type == InputEventType::TouchMove || e.type == InputEventType::TouchUp;
+    for (const InputEvent& e : window) touching = touching || e.IsTouch();
     for (const InputEvent& e : window) {
         // What ImGui took (a console under the pointer) is not the game's, but a release
         // still counts, so nothing stays held.
-        const bool release = e.type == InputEventType::KeyUp ||
-                             e.type == InputEventType::PointerUp ||
-                             e.type == InputEventType::TouchUp;
-        if (e.takenByImGui && !release) continue;
-        const MouseButton button = MouseButton(std::clamp(e.button, 0, MouseButtonCount - 1));
-        const int finger = int(e.finger);
-        switch (e.type) {
-        case InputEventType::KeyDown:
-        case InputEventType::KeyUp:
-            if (const KeyCode key = KeyCodeFromName(e.key); key != KeyCode::None && !e.repeat)
-                out.push_back(e.type == InputEventType::KeyDown ? RawInputEvent::KeyDown(key)
-                                                                : RawInputEvent::KeyUp(key));
-            break;
-        case InputEventType::PointerDown:
-            if (!touching) out.push_back(RawInputEvent::MouseDown(button, e.position));
-            break;
-        case InputEventType::PointerUp:
-            if (!touching) out.push_back(RawInputEvent::MouseUp(button, e.position));
-            break;
-        case InputEventType::PointerMove:
-            if (!touching) {
-                out.push_back(RawInputEvent::MouseMove(e.position));
-                out.back().delta = e.delta;
-            }
-            break;
-        case InputEventType::Wheel:
-            out.push_back(RawInputEvent::Wheel(e.delta));
-            break;
-        case InputEventType::TouchDown:
-            out.push_back(RawInputEvent::Touch(Type::TouchDown, finger, e.position));
-            break;
-        case InputEventType::TouchMove:
-            out.push_back(RawInputEvent::Touch(Type::TouchMove, finger, e.position));
-            break;
-        case InputEventType::TouchUp:
-            out.push_back(RawInputEvent::Touch(Type::TouchUp, finger, e.position));
-            break;
-        case InputEventType::Text:
-            out.push_back(RawInputEvent::Text(e.text));
-            break;
-        }
+        if (e.takenByImGui && !e.IsRelease()) continue;
+        if (e.repeat || (touching && e.IsMouse())) continue;
+        out.push_back(e);
     }
 }
 
-void InputSystem::Apply(const RawInputEvent& e) {
+void InputSystem::Apply(const InputEvent& e) {
     const std::int64_t frame = frame_;
-    using Type = RawInputEvent::Type;
+    using Type = InputEvent::Type;
     switch (e.type) {
     case Type::KeyDown:
         keys_[std::int32_t(e.key)].Set(true, frame);
@@ -178,13 +137,13 @@ void InputSystem::Apply(const RawInputEvent& e) {
     }
 }
 
-void InputSystem::ApplyTouch(const RawInputEvent& e) {
+void InputSystem::ApplyTouch(const InputEvent& e) {
     auto it = std::find_if(touchRecords_.begin(), touchRecords_.end(),
                            [&](const TouchRecord& t) { return t.id == e.finger && !t.ended; });
     const bool isPrimary =
         it == touchRecords_.begin() || (it == touchRecords_.end() && touchRecords_.empty());
     switch (e.type) {
-    case RawInputEvent::Type::TouchDown:
+    case InputEvent::Type::TouchDown:
         if (it == touchRecords_.end()) {
             touchRecords_.push_back({e.finger, e.position, e.position, true, false});
             primaryTouchBegan_ = primaryTouchBegan_ || isPrimary;
@@ -192,7 +151,7 @@ void InputSystem::ApplyTouch(const RawInputEvent& e) {
             it->position = e.position;
         }
         break;
-    case RawInputEvent::Type::TouchMove:
+    case InputEvent::Type::TouchMove:
         if (it != touchRecords_.end()) it->position = e.position;
         break;
     default:

@@ -11,14 +11,13 @@
 
 #include "engine/core/WorldSystem.h"
 #include "engine/input/InputBindings.h"
-#include "engine/input/RawInputEvent.h"
+#include "engine/input/InputEvent.h"
 #include "engine/math/Vector2.h"
 
 namespace engine {
 
 class World;
 class InputSystem;
-struct InputEvent;
 
 enum class TouchPhase { Began, Moved, Stationary, Ended };
 
@@ -72,8 +71,8 @@ struct PressState {
 };
 
 // The world's input. The first system hook of each frame (Sample) applies the frame's device
-// events — the window layer's InputEventQueue (engine/input/InputEvents.h), which the SDL
-// backend fills in PumpEvents, then any raw events fed since the last frame (Feed, scripted
+// events — the window layer's InputEventQueue (engine/input/InputEventQueue.h), which the SDL
+// backend fills in PumpEvents, then any events fed since the last frame (Feed, scripted
 // sources) — and everything read during the frame is that snapshot. Repeated key downs are
 // ignored; events ImGui took are dropped (releases excepted); while a finger is down the
 // mouse events SDL synthesises from it are dropped. Widgets (the joystick, HUD buttons, the touch
@@ -88,7 +87,7 @@ public:
     static InputSystem& Current();
 
     // ---- the window layer ------------------------------------------------------------------
-    void Feed(const RawInputEvent& event) { queue_.push_back(event); }
+    void Feed(const InputEvent& event) { queue_.push_back(event); }
 
     // ---- the frame -------------------------------------------------------------------------
     void PreUpdate() override { Sample(); }
@@ -165,9 +164,10 @@ private:
     };
 
     std::int64_t CurrentFrame() const;
-    void Translate(const std::vector<InputEvent>& window, std::vector<RawInputEvent>& out) const;
-    void Apply(const RawInputEvent& e);
-    void ApplyTouch(const RawInputEvent& e);
+    void TakeWindowEvents(const std::vector<InputEvent>& window,
+                          std::vector<InputEvent>& out) const;
+    void Apply(const InputEvent& e);
+    void ApplyTouch(const InputEvent& e);
     void RefreshButtons();
     void RefreshButton(const std::string& name, ButtonRecord& record);
     bool KnownAxis(std::string_view name) const;
@@ -179,7 +179,7 @@ private:
     InputBindings bindings_ = InputBindings::Defaults();
     UiHitTester* hitTester_ = nullptr;
     std::vector<InputSource*> sources_;
-    std::vector<RawInputEvent> queue_;
+    std::vector<InputEvent> queue_;
     std::int64_t frame_ = -1;
 
     std::unordered_map<std::int32_t, PressState> keys_;

@@ -11,7 +11,7 @@ namespace engine {
 
 class World;
 
-// Plays the part of the devices in tests. Calls queue raw events for the next frame, as the
+// Plays the part of the devices in tests. Calls queue device events for the next frame, as the
 // window layer's would; a click or a drag also queues its later parts for the frames after,
 // one batch per frame, so a click's press and release land in consecutive frames:
 //
@@ -58,13 +58,13 @@ public:
     void Deliver(InputSystem& system) override;
 
 private:
-    std::vector<RawInputEvent>& Batch(std::size_t framesAhead);
+    std::vector<InputEvent>& Batch(std::size_t framesAhead);
     Vector2 FingerPosition(int finger) const;
 
     InputSystem* system_;
     Vector2 pointer_;
     std::vector<std::pair<int, Vector2>> fingers_;
-    std::deque<std::vector<RawInputEvent>> batches_; // front: the next frame
+    std::deque<std::vector<InputEvent>> batches_; // front: the next frame
 };
 
 } // namespace engine

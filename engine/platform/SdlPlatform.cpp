@@ -8,6 +8,7 @@
 #include "engine/console/LogConsole.h"
 #include "engine/core/Debug.h"
 #include "engine/core/World.h"
+#include "engine/input/InputEventQueue.h"
 #include "engine/input/InputSystem.h"
 #include "engine/platform/AppOptions.h"
 #include "engine/platform/InputScript.h"
@@ -37,60 +38,65 @@ std::optional<bool> PauseTracker::Focused(bool focused) {
 
 namespace {
 
-int ButtonIndex(std::uint8_t sdlButton) {
+// The game numbers the left, right and middle buttons 0, 1, 2; further buttons count as the
+// middle one.
+MouseButton ButtonOf(std::uint8_t sdlButton) {
     switch (sdlButton) {
     case SDL_BUTTON_LEFT:
-        return 0;
+        return MouseButton::Left;
     case SDL_BUTTON_RIGHT:
-        return 1;
-    case SDL_BUTTON_MIDDLE:
-        return 2;
+        return MouseButton::Right;
     default:
-        return int(sdlButton) - 1;
+        return MouseButton::Middle;
     }
+}
+
+// Keys the game has no name for are not input.
+bool TranslateKey(const SDL_Event& e, InputEvent& out) {
+    out.type = e.type == SDL_KEYDOWN ? InputEvent::Type::KeyDown : InputEvent::Type::KeyUp;
+    out.key = KeyCodeFromName(SDL_GetKeyName(e.key.keysym.sym));
+    out.repeat = e.key.repeat != 0;
+    return out.key != KeyCode::None;
 }
 
 } // namespace
 
 bool TranslateSdlEvent(const SDL_Event& e, int windowWidth, int windowHeight, InputEvent& out) {
+    using Type = InputEvent::Type;
     const auto flipY = [&](float y) { return float(windowHeight) - y; };
     out = InputEvent();
     switch (e.type) {
     case SDL_KEYDOWN:
     case SDL_KEYUP:
-        out.type = e.type == SDL_KEYDOWN ? InputEventType::KeyDown : InputEventType::KeyUp;
-        out.key = SDL_GetKeyName(e.key.keysym.sym);
-        out.repeat = e.key.repeat != 0;
-        return !out.key.empty();
+        return TranslateKey(e, out);
     case SDL_MOUSEBUTTONDOWN:
     case SDL_MOUSEBUTTONUP:
-        out.type =
-            e.type == SDL_MOUSEBUTTONDOWN ? InputEventType::PointerDown : InputEventType::PointerUp;
-        out.button = ButtonIndex(e.button.button);
+        out.type = e.type == SDL_MOUSEBUTTONDOWN ? Type::MouseButtonDown : Type::MouseButtonUp;
+        out.button = ButtonOf(e.button.button);
         out.position = {float(e.button.x), flipY(float(e.button.y))};
         return true;
     case SDL_MOUSEMOTION:
-        out.type = InputEventType::PointerMove;
+        out.type = Type::MouseMove;
         out.position = {float(e.motion.x), flipY(float(e.motion.y))};
         out.delta = {float(e.motion.xrel), -float(e.motion.yrel)};
         return true;
     case SDL_MOUSEWHEEL:
-        out.type = InputEventType::Wheel;
+        out.type = Type::MouseWheel;
         out.delta = {float(e.wheel.x), float(e.wheel.y)};
         return true;
     case SDL_FINGERDOWN:
     case SDL_FINGERUP:
     case SDL_FINGERMOTION:
-        out.type = e.type == SDL_FINGERDOWN ? InputEventType::TouchDown
-                   : e.type == SDL_FINGERUP ? InputEventType::TouchUp
-                                            : InputEventType::TouchMove;
-        out.finger = std::int64_t(e.tfinger.fingerId);
+        out.type = e.type == SDL_FINGERDOWN ? Type::TouchDown
+                   : e.type == SDL_FINGERUP ? Type::TouchUp
+                                            : Type::TouchMove;
+        out.finger = int(e.tfinger.fingerId);
         // Touch coordinates are fractions of the window, y down.
         out.position = {e.tfinger.x * float(windowWidth), flipY(e.tfinger.y * float(windowHeight))};
         out.delta = {e.tfinger.dx * float(windowWidth), -e.tfinger.dy * float(windowHeight)};
         return true;
     case SDL_TEXTINPUT:
-        out.type = InputEventType::Text;
+        out.type = Type::TextInput;
         out.text = e.text.text;
         return true;
     default:
@@ -295,16 +301,11 @@ bool SdlPlatform::PumpEvents(World& world) {
         }
         InputEvent input;
         if (!TranslateSdlEvent(event, drawableWidth_, drawableHeight_, input)) continue;
-        const bool keyboard = input.type == InputEventType::KeyDown ||
-                              input.type == InputEventType::KeyUp ||
-                              input.type == InputEventType::Text;
-        input.takenByImGui = keyboard ? imgui_.WantsKeyboard() : imgui_.WantsPointer();
-        const bool mouse = input.type == InputEventType::PointerMove ||
-                           input.type == InputEventType::PointerDown ||
-                           input.type == InputEventType::PointerUp;
-        if (mouse && pointerCaptured_)
+        input.takenByImGui = input.IsKeyboard() ? imgui_.WantsKeyboard() : imgui_.WantsPointer();
+        if (input.IsMouse() && pointerCaptured_)
             input.position = {float(drawableWidth_) / 2, float(drawableHeight_) / 2};
-        if (input.type == InputEventType::PointerMove || input.type == InputEventType::PointerDown)
+        if (input.type == InputEvent::Type::MouseMove ||
+            input.type == InputEvent::Type::MouseButtonDown)
             queue.pointerPosition = input.position;
         queue.Push(std::move(input));
     }

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/input/InputEvent.h"
 #include "engine/platform/Backends.h"
-#include "engine/input/InputEvents.h"
 #include "engine/render/GlRenderer.h"
 #include "engine/render/ImGuiLayer.h"
 #include "engine/render/Texture.h"

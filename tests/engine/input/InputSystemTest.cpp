@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "engine/input/Input.h"
+#include "engine/input/InputEventQueue.h"
 #include "engine/input/ScriptedInput.h"
-#include "engine/input/InputEvents.h"
 #include "engine/platform/TestHarness.h"
 
 using namespace engine;
@@ -135,15 +135,8 @@ TEST_F(InputSystemTest, PrimaryPointerIsTheFirstFingerWhileAnyTouches) {
     EXPECT_EQ(Input::mousePosition(), Vector2(600, 200));
 }
 
-// The SDL backend's queue: key names, events ImGui took, and the mouse events SDL makes up
+// The SDL backend's queue: key repeats, events ImGui took, and the mouse events SDL makes up
 // for a finger.
-InputEvent WindowEvent(InputEventType type, std::string key = {}) {
-    InputEvent e;
-    e.type = type;
-    e.key = std::move(key);
-    return e;
-}
-
 TEST_F(InputSystemTest, ReadsTheWindowQueue) {
     InputEventQueue& queue = InputEventQueue::Of(harness.world);
     const auto frame = [&](std::vector<InputEvent> events) {
@@ -151,25 +144,24 @@ TEST_F(InputSystemTest, ReadsTheWindowQueue) {
         harness.Step();
         queue.Clear();
     };
-    InputEvent w = WindowEvent(InputEventType::KeyDown, "W");
-    InputEvent f3 = WindowEvent(InputEventType::KeyDown, "F3");
-    InputEvent taken = WindowEvent(InputEventType::KeyDown, "E");
+    const InputEvent w = InputEvent::KeyDown(KeyCode::W);
+    const InputEvent f3 = InputEvent::KeyDown(KeyCode::F3);
+    InputEvent taken = InputEvent::KeyDown(KeyCode::E);
     taken.takenByImGui = true;
-    frame({w, f3, taken});
+    InputEvent repeated = InputEvent::KeyDown(KeyCode::E); // a repeat is no press
+    repeated.repeat = true;
+    frame({w, f3, taken, repeated});
     EXPECT_EQ(Input::GetAxis("Vertical"), 1);
     EXPECT_TRUE(Input::GetButtonDown("Debug Experience"));
     EXPECT_FALSE(Input::GetButton("Interact"));
 
-    InputEvent up = WindowEvent(InputEventType::KeyUp, "W");
+    InputEvent up = InputEvent::KeyUp(KeyCode::W);
     up.takenByImGui = true; // a release always counts
     frame({up});
     EXPECT_EQ(Input::GetAxis("Vertical"), 0);
 
-    InputEvent touch = WindowEvent(InputEventType::TouchDown);
-    touch.finger = 3;
-    touch.position = {50, 60};
-    InputEvent mouse = WindowEvent(InputEventType::PointerDown);
-    mouse.position = {50, 60};
+    const InputEvent touch = InputEvent::Touch(InputEvent::Type::TouchDown, 3, {50, 60});
+    const InputEvent mouse = InputEvent::MouseDown(MouseButton::Left, {50, 60});
     frame({touch, mouse});
     EXPECT_EQ(Input::touchCount(), 1);
     EXPECT_FALSE(InputSystem::Current().mousePresent());

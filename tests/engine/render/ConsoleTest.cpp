@@ -4,7 +4,7 @@
 #include <imgui_internal.h>
 
 #include "engine/console/LogConsole.h"
-#include "engine/input/InputEvents.h"
+#include "engine/input/InputEventQueue.h"
 #include "engine/platform/TestHarness.h"
 
 using namespace engine;
@@ -16,10 +16,8 @@ protected:
     TestHarness harness;
     LogConsole& console = LogConsole::Of(harness.world);
 
-    void PressKey(const char* key) {
-        InputEvent e;
-        e.type = InputEventType::KeyDown;
-        e.key = key;
+    void PressKey(KeyCode key) {
+        const InputEvent e = InputEvent::KeyDown(key);
         InputEventQueue& queue = InputEventQueue::Of(harness.world);
         queue.Push(e);
         harness.Step();
@@ -40,16 +38,15 @@ TEST_F(ConsoleTest, HiddenUntilItsObjectIsActivated) {
 }
 
 TEST_F(ConsoleTest, ToggleKeysFlipItAndOtherKeysDoNot) {
-    PressKey("W");
+    PressKey(KeyCode::W);
     EXPECT_FALSE(console.visible());
-    PressKey("`");
+    PressKey(KeyCode::BackQuote);
     EXPECT_TRUE(console.visible());
-    PressKey("F1");
+    PressKey(KeyCode::F1);
     EXPECT_FALSE(console.visible());
 
     // A held key's repeats are not presses.
-    InputEvent repeat;
-    repeat.key = "F1";
+    InputEvent repeat = InputEvent::KeyDown(KeyCode::F1);
     repeat.repeat = true;
     InputEventQueue::Of(harness.world).Push(repeat);
     harness.Step();

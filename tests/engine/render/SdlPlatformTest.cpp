@@ -19,23 +19,23 @@ TEST(PauseTracker, PausesWhileMinimisedOrUnfocusedAndReportsOnlyChanges) {
     EXPECT_FALSE(t.paused());
 }
 
-TEST(TranslateSdlEvent, KeysKeepSdlNamesAndRepeats) {
+TEST(TranslateSdlEvent, KeysComeByTheirSdlNamesWithRepeats) {
     SDL_Event e{};
     e.type = SDL_KEYDOWN;
     e.key.keysym.sym = SDLK_w;
     e.key.repeat = 1;
     InputEvent out;
     ASSERT_TRUE(TranslateSdlEvent(e, 1280, 720, out));
-    EXPECT_EQ(out.type, InputEventType::KeyDown);
-    EXPECT_EQ(out.key, "W");
+    EXPECT_EQ(out.type, InputEvent::Type::KeyDown);
+    EXPECT_EQ(out.key, KeyCode::W);
     EXPECT_TRUE(out.repeat);
     e.type = SDL_KEYUP;
     e.key.keysym.sym = SDLK_BACKQUOTE;
     ASSERT_TRUE(TranslateSdlEvent(e, 1280, 720, out));
-    EXPECT_EQ(out.key, "`");
+    EXPECT_EQ(out.key, KeyCode::BackQuote);
     e.key.keysym.sym = SDLK_F1;
     ASSERT_TRUE(TranslateSdlEvent(e, 1280, 720, out));
-    EXPECT_EQ(out.key, "F1");
+    EXPECT_EQ(out.key, KeyCode::F1);
 }
 
 TEST(TranslateSdlEvent, PointerAndTouchComeInBottomUpPixels) {
@@ -46,8 +46,8 @@ TEST(TranslateSdlEvent, PointerAndTouchComeInBottomUpPixels) {
     e.button.y = 20;
     InputEvent out;
     ASSERT_TRUE(TranslateSdlEvent(e, 1280, 720, out));
-    EXPECT_EQ(out.type, InputEventType::PointerDown);
-    EXPECT_EQ(out.button, 1);
+    EXPECT_EQ(out.type, InputEvent::Type::MouseButtonDown);
+    EXPECT_EQ(out.button, MouseButton::Right);
     EXPECT_TRUE(out.position == Vector2(100, 700));
 
     e = {};
@@ -68,7 +68,7 @@ TEST(TranslateSdlEvent, PointerAndTouchComeInBottomUpPixels) {
     e.tfinger.dx = 0.1f;
     e.tfinger.dy = 0.1f;
     ASSERT_TRUE(TranslateSdlEvent(e, 1000, 800, out));
-    EXPECT_EQ(out.type, InputEventType::TouchMove);
+    EXPECT_EQ(out.type, InputEvent::Type::TouchMove);
     EXPECT_EQ(out.finger, 7);
     EXPECT_TRUE(out.position == Vector2(500, 600));
     EXPECT_TRUE(out.delta == Vector2(100, -80));
