@@ -72,11 +72,17 @@ const FontAtlas::Glyph* FontAtlas::Find(unsigned codepoint) const {
     return nullptr;
 }
 
-std::vector<FontAtlas::Line> FontAtlas::Arrange(const std::vector<TextRun>& runs,
+std::vector<FontAtlas::Line> FontAtlas::Arrange(const std::vector<RichTextRun>& runs,
                                                 float pointsPerUnit) const {
     std::vector<Line> lines(1);
-    for (const TextRun& run : runs) {
+    for (const RichTextRun& run : runs) {
         const float size = run.size / pointsPerUnit;
+        if (run.kind == RichTextRun::Kind::LineBreak) {
+            lines.back().height = std::max(lines.back().height, size * lineHeight_);
+            lines.emplace_back();
+            continue;
+        }
+        if (run.kind != RichTextRun::Kind::Text) continue; // no sprites in the world
         const Color32 color = Color32::FromColor(run.color);
         for (std::size_t i = 0; i < run.text.size();) {
             const Utf8Char decoded = DecodeUtf8(std::string_view(run.text).substr(i));
@@ -84,10 +90,6 @@ std::vector<FontAtlas::Line> FontAtlas::Arrange(const std::vector<TextRun>& runs
             i += decoded.length;
             Line& line = lines.back();
             line.height = std::max(line.height, size * lineHeight_);
-            if (c == '\n') {
-                lines.emplace_back();
-                continue;
-            }
             const Glyph* g = Find(c);
             if (!g) continue;
             line.glyphs.push_back({*g, line.width, size, color});
@@ -103,7 +105,7 @@ std::vector<FontAtlas::Line> FontAtlas::Arrange(const std::vector<TextRun>& runs
     return lines;
 }
 
-Vector2 FontAtlas::Measure(const std::vector<TextRun>& runs, float pointsPerUnit) const {
+Vector2 FontAtlas::Measure(const std::vector<RichTextRun>& runs, float pointsPerUnit) const {
     if (!IsBuilt()) return Vector2::zero;
     Vector2 size;
     for (const Line& line : Arrange(runs, pointsPerUnit)) {
@@ -113,8 +115,8 @@ Vector2 FontAtlas::Measure(const std::vector<TextRun>& runs, float pointsPerUnit
     return size;
 }
 
-std::shared_ptr<Mesh> FontAtlas::Layout(const std::vector<TextRun>& runs, TextAlignment alignment,
-                                        float pointsPerUnit) const {
+std::shared_ptr<Mesh> FontAtlas::Layout(const std::vector<RichTextRun>& runs,
+                                        TextAlignment alignment, float pointsPerUnit) const {
     auto mesh = std::make_shared<Mesh>();
     if (!IsBuilt()) return mesh;
     const std::vector<Line> lines = Arrange(runs, pointsPerUnit);

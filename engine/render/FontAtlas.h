@@ -38,10 +38,10 @@ public:
     // Lays the runs out as quads in the label's plane: x right, y up, facing -z, one
     // world unit per `pointsPerUnit` points of run size; lines stack downwards and the
     // block is centred vertically on the origin, each line aligned on x = 0.
-    std::shared_ptr<Mesh> Layout(const std::vector<TextRun>& runs, TextAlignment alignment,
+    std::shared_ptr<Mesh> Layout(const std::vector<RichTextRun>& runs, TextAlignment alignment,
                                  float pointsPerUnit) const;
     // Width and height of the laid-out block in the same units.
-    Vector2 Measure(const std::vector<TextRun>& runs, float pointsPerUnit) const;
+    Vector2 Measure(const std::vector<RichTextRun>& runs, float pointsPerUnit) const;
 
 private:
     struct Glyph {
@@ -59,7 +59,7 @@ private:
         std::vector<PlacedGlyph> glyphs;
         float width = 0, height = 0; // units
     };
-    std::vector<Line> Arrange(const std::vector<TextRun>& runs, float pointsPerUnit) const;
+    std::vector<Line> Arrange(const std::vector<RichTextRun>& runs, float pointsPerUnit) const;
     const Glyph* Find(unsigned codepoint) const;
 
     std::unique_ptr<ImFontAtlas> atlas_;

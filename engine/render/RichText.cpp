@@ -1,117 +1,310 @@
 #include "engine/render/RichText.h"
 
+#include <algorithm>
 #include <charconv>
 
 namespace engine {
 
 namespace {
 
-bool ParseNumber(std::string_view s, float& out) {
-    if (s.empty()) return false;
-    const auto result = std::from_chars(s.data(), s.data() + s.size(), out);
-    return result.ec == std::errc() && result.ptr == s.data() + s.size();
+std::string Lower(std::string_view s) {
+    std::string out(s);
+    for (char& c : out)
+        if (c >= 'A' && c <= 'Z') c = char(c - 'A' + 'a');
+    return out;
+}
+
+std::string_view Trim(std::string_view s) {
+    while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
+    while (!s.empty() && (s.back() == ' ' || s.back() == '\t')) s.remove_suffix(1);
+    return s;
 }
 
 std::string_view Unquote(std::string_view s) {
+    s = Trim(s);
     if (s.size() >= 2 && (s.front() == '"' || s.front() == '\'') && s.back() == s.front())
         return s.substr(1, s.size() - 2);
     return s;
 }
 
-bool ParseSize(std::string_view value, float current, float base, float& out) {
-    value = Unquote(value);
-    if (value.empty()) return false;
-    float n = 0;
-    if (value.back() == '%') {
-        if (!ParseNumber(value.substr(0, value.size() - 1), n)) return false;
-        out = base * n / 100.0f;
-        return true;
-    }
-    if (value.front() == '+' || value.front() == '-') {
-        if (!ParseNumber(value.substr(1), n)) return false;
-        out = current + (value.front() == '+' ? n : -n);
-        return true;
-    }
-    if (!ParseNumber(value, n)) return false;
-    out = n;
-    return true;
+bool ParseFloat(std::string_view s, float& out) {
+    if (s.empty()) return false;
+    const char* begin = s.data();
+    const char* end = s.data() + s.size();
+    const auto [ptr, ec] = std::from_chars(begin, end, out);
+    return ec == std::errc() && ptr == end;
 }
 
-// The parser's state; each opening tag pushes what it replaces.
-struct Style {
-    std::vector<Color> colors;
-    std::vector<float> sizes;
+bool EndsWith(std::string_view s, std::string_view suffix) {
+    return s.size() >= suffix.size() && s.substr(s.size() - suffix.size()) == suffix;
+}
+
+struct NamedColor {
+    const char* name;
+    Color color;
 };
 
-// Applies one tag (the text between '<' and '>'); false when it is not a tag we know.
-bool ApplyTag(std::string_view tag, Style& style, float baseSize) {
-    for (std::string_view plain : {"b", "i", "u", "/b", "/i", "/u"})
-        if (tag == plain) return true;
-    if (tag == "/color") {
-        if (style.colors.size() > 1) style.colors.pop_back();
-        return true;
-    }
-    if (tag == "/size") {
-        if (style.sizes.size() > 1) style.sizes.pop_back();
-        return true;
-    }
-    const auto eq = tag.find('=');
-    if (eq == std::string_view::npos) return false;
-    const std::string_view name = tag.substr(0, eq), value = tag.substr(eq + 1);
-    if (name == "color") {
-        Color c;
-        if (!ColorUtility::TryParseHtmlString(Unquote(value), c)) return false;
-        style.colors.push_back(c);
-        return true;
-    }
-    if (name == "size") {
-        float s = 0;
-        if (!ParseSize(value, style.sizes.back(), baseSize, s)) return false;
-        style.sizes.push_back(s);
-        return true;
-    }
-    return false;
-}
+// The label engine's own colour names; they are brighter than the HTML ones of the same name
+// (green is full green, not #008000), which is what the game's messages were written for.
+constexpr NamedColor namedColors[] = {
+    {"red", {1, 0, 0, 1}},
+    {"green", {0, 1, 0, 1}},
+    {"blue", {0, 0, 1, 1}},
+    {"yellow", Color::yellow},
+    {"white", {1, 1, 1, 1}},
+    {"black", {0, 0, 0, 1}},
+    {"grey", {0.5f, 0.5f, 0.5f, 1}},
+    {"gray", {0.5f, 0.5f, 0.5f, 1}},
+    {"orange", {1, 128 / 255.0f, 0, 1}},
+    {"purple", {160 / 255.0f, 32 / 255.0f, 240 / 255.0f, 1}},
+    {"lightblue", {173 / 255.0f, 216 / 255.0f, 230 / 255.0f, 1}},
+};
 
-template <class Emit>
-void Walk(std::string_view text, Style& style, float baseSize, Emit&& emit) {
-    std::size_t i = 0;
-    while (i < text.size()) {
-        if (text[i] == '<') {
-            const auto close = text.find('>', i + 1);
-            if (close != std::string_view::npos &&
-                ApplyTag(text.substr(i + 1, close - i - 1), style, baseSize)) {
-                i = close + 1;
+class Parser {
+public:
+    explicit Parser(const RichTextStyle& base) : base_(base) {}
+
+    void Text(std::string_view s) {
+        for (char c : s) {
+            if (c == '\r') continue;
+            if (c == '\n') {
+                Break();
                 continue;
             }
+            RichTextRun& run = TextRun();
+            run.text.push_back(c);
         }
-        const auto next = text.find('<', i + 1);
-        const std::size_t end = next == std::string_view::npos ? text.size() : next;
-        emit(text.substr(i, end - i));
-        i = end;
     }
-}
+
+    void Break() {
+        RichTextRun run = Styled(RichTextRun::Kind::LineBreak);
+        runs_.push_back(std::move(run));
+    }
+
+    // Applies a tag's content (between the brackets); false when it is no tag of ours.
+    bool Tag(std::string_view content) {
+        // "a < b" is a comparison, not a tag: a tag name follows the bracket directly.
+        if (content.empty() || content.front() == ' ' || content.front() == '\t') return false;
+        content = Trim(content);
+        if (content.front() == '/') return Close(Lower(Trim(content.substr(1))));
+        if (content.front() == '#') return PushColor(content);
+
+        const std::size_t split = content.find_first_of("= ");
+        const std::string name = Lower(content.substr(0, split));
+        const bool hasValue = split != std::string_view::npos && content[split] == '=';
+        const std::string_view value =
+            hasValue ? Unquote(content.substr(split + 1)) : std::string_view();
+        const std::string_view attributes = split != std::string_view::npos && !hasValue
+                                                ? Trim(content.substr(split))
+                                                : std::string_view();
+
+        if (name == "color") return hasValue && PushColor(value);
+        if (name == "size") return hasValue && PushSize(value);
+        if (name == "mspace") return hasValue && PushMonoSpace(value);
+        if (name == "align") return hasValue && PushAlign(Lower(value));
+        if (name == "sprite") return PushSprite(hasValue ? value : std::string_view(), attributes);
+        if (split != std::string_view::npos) return false;
+        if (name == "u") {
+            ++underline_;
+            return true;
+        }
+        if (name == "br") {
+            Break();
+            return true;
+        }
+        return name == "b" || name == "i";
+    }
+
+    std::vector<RichTextRun> Take() { return std::move(runs_); }
+
+private:
+    template <class T>
+    static void Pop(std::vector<T>& stack) {
+        if (!stack.empty()) stack.pop_back();
+    }
+
+    bool Close(const std::string& name) {
+        if (name == "color")
+            Pop(colors_);
+        else if (name == "size")
+            Pop(sizes_);
+        else if (name == "mspace")
+            Pop(monoSpaces_);
+        else if (name == "align")
+            Pop(aligns_);
+        else if (name == "u")
+            underline_ = std::max(0, underline_ - 1);
+        else if (name != "b" && name != "i")
+            return false;
+        return true;
+    }
+
+    bool PushColor(std::string_view value) {
+        Color c;
+        if (!ParseRichTextColor(value, c)) return false;
+        colors_.push_back(c);
+        return true;
+    }
+
+    bool PushSize(std::string_view value) {
+        value = Trim(value);
+        float v = 0;
+        float size = 0;
+        if (EndsWith(value, "%") && ParseFloat(value.substr(0, value.size() - 1), v))
+            size = base_.size * v / 100.0f;
+        else if (EndsWith(value, "em") && ParseFloat(value.substr(0, value.size() - 2), v))
+            size = base_.size * v;
+        else if (EndsWith(value, "px") && ParseFloat(value.substr(0, value.size() - 2), v))
+            size = v;
+        else if (!value.empty() && (value.front() == '+' || value.front() == '-') &&
+                 ParseFloat(value.substr(1), v))
+            size = base_.size + (value.front() == '+' ? v : -v);
+        else if (ParseFloat(value, v))
+            size = v;
+        else
+            return false;
+        sizes_.push_back(std::max(size, 0.0f));
+        return true;
+    }
+
+    bool PushMonoSpace(std::string_view value) {
+        value = Trim(value);
+        float v = 0;
+        if (EndsWith(value, "em") && ParseFloat(value.substr(0, value.size() - 2), v))
+            v *= CurrentSize();
+        else if (EndsWith(value, "px") && ParseFloat(value.substr(0, value.size() - 2), v))
+            ;
+        else if (!ParseFloat(value, v))
+            return false;
+        monoSpaces_.push_back(std::max(v, 0.0f));
+        return true;
+    }
+
+    bool PushAlign(const std::string& value) {
+        if (value == "left")
+            aligns_.push_back(TextAlign::Left);
+        else if (value == "center")
+            aligns_.push_back(TextAlign::Center);
+        else if (value == "right")
+            aligns_.push_back(TextAlign::Right);
+        else
+            return false;
+        return true;
+    }
+
+    bool PushSprite(std::string_view value, std::string_view attributes) {
+        RichTextRun run = Styled(RichTextRun::Kind::Sprite);
+        float index = 0;
+        if (!value.empty()) {
+            if (!ParseFloat(value, index) || index < 0) return false;
+            run.spriteIndex = int(index);
+        } else {
+            const std::size_t eq = attributes.find('=');
+            if (eq == std::string_view::npos) return false;
+            const std::string key = Lower(Trim(attributes.substr(0, eq)));
+            const std::string_view v = Unquote(attributes.substr(eq + 1));
+            if (key == "index" && ParseFloat(v, index) && index >= 0)
+                run.spriteIndex = int(index);
+            else if (key == "name" && !v.empty())
+                run.spriteName = std::string(v);
+            else
+                return false;
+        }
+        runs_.push_back(std::move(run));
+        return true;
+    }
+
+    float CurrentSize() const { return sizes_.empty() ? base_.size : sizes_.back(); }
+
+    RichTextRun Styled(RichTextRun::Kind kind) const {
+        RichTextRun run;
+        run.kind = kind;
+        run.color = colors_.empty() ? base_.color : colors_.back();
+        run.colored = !colors_.empty();
+        run.size = CurrentSize();
+        run.monoSpace = monoSpaces_.empty() ? 0.0f : monoSpaces_.back();
+        run.underline = underline_ > 0;
+        run.align = aligns_.empty() ? base_.align : aligns_.back();
+        return run;
+    }
+
+    // The text run to append to: the last one if it has the style in effect.
+    RichTextRun& TextRun() {
+        RichTextRun style = Styled(RichTextRun::Kind::Text);
+        if (!runs_.empty()) {
+            const RichTextRun& last = runs_.back();
+            if (last.kind == RichTextRun::Kind::Text && last.color == style.color &&
+                last.colored == style.colored && last.size == style.size &&
+                last.monoSpace == style.monoSpace && last.underline == style.underline &&
+                last.align == style.align)
+                return runs_.back();
+        }
+        runs_.push_back(std::move(style));
+        return runs_.back();
+    }
+
+    const RichTextStyle& base_;
+    std::vector<RichTextRun> runs_;
+    std::vector<Color> colors_;
+    std::vector<float> sizes_;
+    std::vector<float> monoSpaces_;
+    std::vector<TextAlign> aligns_;
+    int underline_ = 0;
+};
 
 } // namespace
 
-std::vector<TextRun> ParseRichText(std::string_view text, const Color& color, float size) {
-    Style style{{color}, {size}};
-    std::vector<TextRun> runs;
-    Walk(text, style, size, [&](std::string_view piece) {
-        const Color c = style.colors.back();
-        const float s = style.sizes.back();
-        if (!runs.empty() && runs.back().color == c && runs.back().size == s)
-            runs.back().text += piece;
-        else
-            runs.push_back({std::string(piece), c, s});
-    });
-    return runs;
+bool ParseRichTextColor(std::string_view value, Color& color) {
+    value = Unquote(value);
+    if (value.empty()) return false;
+    if (value.front() != '#') {
+        const std::string name = Lower(value);
+        for (const NamedColor& n : namedColors)
+            if (name == n.name) {
+                color = n.color;
+                return true;
+            }
+    }
+    return ColorUtility::TryParseHtmlString(value, color);
 }
 
-std::string StripRichText(std::string_view text) {
-    Style style{{Color::white}, {1.0f}};
+std::vector<RichTextRun> ParseRichTextRuns(std::string_view text, const RichTextStyle& base) {
+    Parser parser(base);
+    std::size_t i = 0;
+    while (i < text.size()) {
+        const std::size_t open = text.find('<', i);
+        if (open == std::string_view::npos) {
+            parser.Text(text.substr(i));
+            break;
+        }
+        parser.Text(text.substr(i, open - i));
+        const std::size_t close = text.find('>', open + 1);
+        const std::size_t nextOpen = text.find('<', open + 1);
+        if (close == std::string_view::npos ||
+            (nextOpen != std::string_view::npos && nextOpen < close) ||
+            !parser.Tag(text.substr(open + 1, close - open - 1))) {
+            parser.Text("<"); // not a tag: the bracket is text and scanning goes on after it
+            i = open + 1;
+            continue;
+        }
+        i = close + 1;
+    }
+    return parser.Take();
+}
+
+std::vector<RichTextRun> PlainTextRuns(std::string_view text, const RichTextStyle& base) {
+    Parser parser(base);
+    parser.Text(text);
+    return parser.Take();
+}
+
+std::string StripRichTextTags(std::string_view text) {
     std::string out;
-    Walk(text, style, 1.0f, [&](std::string_view piece) { out += piece; });
+    for (const RichTextRun& run : ParseRichTextRuns(text, RichTextStyle{}))
+        if (run.kind == RichTextRun::Kind::Text)
+            out += run.text;
+        else if (run.kind == RichTextRun::Kind::LineBreak)
+            out += '\n';
     return out;
 }
 

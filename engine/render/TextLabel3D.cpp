@@ -22,7 +22,8 @@ const std::shared_ptr<const Mesh>& TextLabel3D::MeshFor(const FontAtlas& atlas) 
     if (mesh_ && meshAtlas_ == &atlas && meshText_ == text_ && meshSize_ == fontSize_ &&
         sameColor && meshAlignment_ == alignment_)
         return mesh_;
-    mesh_ = atlas.Layout(ParseRichText(text_, color_, fontSize_), alignment_, PointsPerUnit);
+    const RichTextStyle style{color_, fontSize_, TextAlign::Left};
+    mesh_ = atlas.Layout(ParseRichTextRuns(text_, style), alignment_, PointsPerUnit);
     meshAtlas_ = &atlas;
     meshText_ = text_;
     meshSize_ = fontSize_;

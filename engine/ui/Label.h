@@ -4,9 +4,9 @@
 #include <string>
 #include <vector>
 
+#include "engine/render/RichText.h"
 #include "engine/render/Sprite.h"
 #include "engine/ui/Graphic.h"
-#include "engine/ui/RichText.h"
 #include "engine/ui/TextLayout.h"
 
 namespace engine {

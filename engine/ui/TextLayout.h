@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "engine/math/Vector2.h"
+#include "engine/render/RichText.h"
 #include "engine/ui/Font.h"
-#include "engine/ui/RichText.h"
 
 namespace engine {
 

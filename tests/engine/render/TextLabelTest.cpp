@@ -19,8 +19,11 @@ protected:
         }();
         return *atlas;
     }
+    static std::vector<RichTextRun> Runs(const std::string& text, float size = 10) {
+        return ParseRichTextRuns(text, {Color::white, size, TextAlign::Left});
+    }
     static Bounds BoxOf(const std::string& text, TextAlignment alignment, float size = 10) {
-        return Font().Layout(ParseRichText(text, Color::white, size), alignment, 10)->bounds();
+        return Font().Layout(Runs(text, size), alignment, 10)->bounds();
     }
 };
 
@@ -45,21 +48,30 @@ TEST_F(TextLabelTest, LinesStackDownwardsAndSizeTagsScale) {
     EXPECT_GT(two.size().y, one.size().y * 1.8f);
     const Bounds big = BoxOf("<size=20>H", TextAlignment::Center);
     EXPECT_NEAR(big.size().y, one.size().y * 2, one.size().y * 0.05f);
-    const Vector2 measured = Font().Measure(ParseRichText("H\nH", Color::white, 10), 10);
+    const Vector2 measured = Font().Measure(Runs("H\nH"), 10);
     EXPECT_GT(measured.y, two.size().y);
 }
 
 TEST_F(TextLabelTest, ColourTagsColourTheirGlyphs) {
-    const auto mesh = Font().Layout(ParseRichText("<color=red>A</color>B", Color::white, 10),
-                                    TextAlignment::Left, 10);
+    const auto mesh = Font().Layout(Runs("<color=red>A</color>B"), TextAlignment::Left, 10);
     ASSERT_EQ(mesh->colors.size(), 8u);
     EXPECT_EQ(mesh->colors[0], Color32(255, 0, 0, 255));
     EXPECT_EQ(mesh->colors[4], Color32(255, 255, 255, 255));
     // Spaces and other blank glyphs get no quad.
-    EXPECT_EQ(Font()
-                  .Layout(ParseRichText("A B", Color::white, 10), TextAlignment::Left, 10)
-                  ->vertices.size(),
+    EXPECT_EQ(Font().Layout(Runs("A B"), TextAlignment::Left, 10)->vertices.size(), 8u);
+}
+
+// A label in the world reads the widgets' tags: a <br> breaks the line as '\n' does, the
+// style tags and their closing forms draw nothing, and the colour names are the widgets'.
+TEST_F(TextLabelTest, WorldLabelsReadTheWidgetsTags) {
+    const Bounds broken = BoxOf("H<br>H", TextAlignment::Center);
+    const Bounds newline = BoxOf("H\nH", TextAlignment::Center);
+    EXPECT_NEAR(broken.size().y, newline.size().y, 1e-4f);
+    EXPECT_EQ(Font().Layout(Runs("<u>A</u><b>B</b>"), TextAlignment::Left, 10)->vertices.size(),
               8u);
+    const auto mesh = Font().Layout(Runs("<color=green>A"), TextAlignment::Left, 10);
+    ASSERT_EQ(mesh->colors.size(), 4u);
+    EXPECT_EQ(mesh->colors[0], Color32(0, 255, 0, 255));
 }
 
 TEST_F(TextLabelTest, LabelRebuildsItsMeshOnlyWhenSomethingChanged) {
