@@ -60,7 +60,7 @@ void BM_PlaceThousandProducts(benchmark::State& state) {
         return;
     }
     scene.harness.Step(3);
-    Product& pasta = *DataManager::Instance()->GetProductById(Pasta);
+    Product& pasta = *DataManager::Instance().GetProductById(Pasta);
     const std::vector<Shelf*> shelves = ShelvesFor(pasta, scene);
     std::vector<double> rounds;
     for (auto _ : state) {

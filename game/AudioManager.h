@@ -10,6 +10,7 @@
 #include "engine/core/Behaviour.h"
 #include "engine/core/Handle.h"
 #include "engine/tween/Tween.h"
+#include "game/SceneSingleton.h"
 
 namespace Veltrane::Marlowick {
 
@@ -48,10 +49,8 @@ struct AudioData {
 
 // The one audio service: music on one source with fades, effects on another. It
 // survives scene loads; a second copy removes itself.
-class AudioManager final : public engine::Behaviour {
+class AudioManager final : public engine::Behaviour, public SceneSingleton<AudioManager> {
 public:
-    static AudioManager* Instance() { return instance_.Get(); }
-
     void PlayBGM(engine::AudioClip* clip, bool loop = true, bool fade = true);
     void PlayNightBGM(engine::AudioClip* clip, bool loop = true, bool fade = true) {
         PlayBGM(clip, loop, fade);
@@ -79,7 +78,6 @@ private:
     engine::Routine ResumeMusicAfter(float seconds);
     engine::Tween FadeMusicTo(float volume);
 
-    static inline engine::Handle<AudioManager> instance_;
     std::unordered_map<AudioID, engine::Handle<engine::AudioClip>> SFXLookup;
     engine::Handle<engine::AudioClip> currentBGM_;
     float originalBGMVolume = 1;

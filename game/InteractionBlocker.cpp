@@ -16,7 +16,7 @@ void InteractionBlocker::Interact(PlayerController& /*player*/) {}
 
 // The player shows the interact button just before focusing; a blocker takes it away again.
 void InteractionBlocker::OnFocused() {
-    if (UIManager* ui = UIManager::Instance()) ui->ToggleInteractButton(false);
+    if (UIManager* ui = UIManager::TryInstance()) ui->ToggleInteractButton(false);
 }
 
 void InteractionBlocker::OnDefocused() {}

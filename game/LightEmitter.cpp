@@ -32,7 +32,7 @@ void LightEmitter::OnDisable() {
 }
 
 void LightEmitter::Follow() {
-    TimeManager* clock = TimeManager::Instance();
+    TimeManager* clock = TimeManager::TryInstance();
     if (!clock) return;
     subscription_ = clock->OnNightTimeChanged.SubscribeScoped(
         [this](bool isNight) { HandleNightTimeChanged(isNight); });

@@ -16,13 +16,13 @@ void MainMenu::Reflect(engine::FieldVisitor& v) {
 }
 
 engine::Routine MainMenu::Start() {
-    if (AudioManager* audio = AudioManager::Instance()) audio->PlayBGM(backgroundMusic.Get());
+    if (AudioManager* audio = AudioManager::TryInstance()) audio->PlayBGM(backgroundMusic.Get());
     AdManager::ShowBanner(AdManager::BannerPosition::TopLeft);
     return {};
 }
 
 void MainMenu::StartGame() {
-    if (AudioManager* audio = AudioManager::Instance()) audio->PlaySFX(AudioID::Click);
+    if (AudioManager* audio = AudioManager::TryInstance()) audio->PlaySFX(AudioID::Click);
     StartGameAsync();
 }
 

@@ -41,7 +41,7 @@ engine::LayerMask Mask(engine::LayerMask (GameConfig::*layer)() const) {
 }
 
 UIManager* Hud() {
-    return UIManager::Instance();
+    return UIManager::TryInstance();
 }
 
 } // namespace

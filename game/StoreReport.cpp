@@ -52,15 +52,15 @@ std::string DescribeShelves() {
 
 // The day count, the clock, whether the day has ended and the panels on screen.
 std::string DescribeDay() {
-    const DataManager* data = DataManager::Instance();
-    const TimeManager* clock = TimeManager::Instance();
-    const StoreManager* store = StoreManager::Instance();
+    const DataManager* data = DataManager::TryInstance();
+    const TimeManager* clock = TimeManager::TryInstance();
+    const StoreManager* store = StoreManager::TryInstance();
     std::string out = fmt::format(
         " day={} clock={:02}:{:02} running={} ended={}", data ? data->Data().TotalDays : -1,
         clock ? clock->Hour() : 0, clock ? clock->Minute() : 0,
         clock && clock->AllowTimeUpdate() ? 1 : 0, store && store->IsTodayEnded() ? 1 : 0);
     out += " panels=";
-    const UIManager* ui = UIManager::Instance();
+    const UIManager* ui = UIManager::TryInstance();
     if (!ui) return out;
     const SettingsWindow* settings = engine::FindObjectOfType<SettingsWindow>();
     const std::pair<const char*, const engine::GameObject*> panels[] = {

@@ -8,7 +8,7 @@ void TrashCan::Interact(PlayerController& /*player*/) {}
 
 void TrashCan::OnFocused() {
     // The controller has just shown the interact button; there is nothing to interact with.
-    if (UIManager* ui = UIManager::Instance()) ui->ToggleInteractButton(false);
+    if (UIManager* ui = UIManager::TryInstance()) ui->ToggleInteractButton(false);
 }
 
 void TrashCan::OnDefocused() {}

@@ -31,7 +31,7 @@ void TrashCanLid::OnTriggerEnter(engine::Collider& other) {
 
     const engine::Vector3 lid = transform().position();
     engine::TweenJump(transform(), lid, HopHeight, 1, HopSeconds);
-    if (AudioManager* audio = AudioManager::Instance()) audio->PlaySFX(AudioID::TrashCan);
+    if (AudioManager* audio = AudioManager::TryInstance()) audio->PlaySFX(AudioID::TrashCan);
     engine::Transform& swallowed = box->transform();
     engine::TweenMove(swallowed, lid + engine::Vector3::up * RiseHeight, RiseSeconds);
     engine::TweenScale(swallowed, engine::Vector3(), ShrinkSeconds)

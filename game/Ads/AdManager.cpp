@@ -16,7 +16,7 @@ AdNetwork* Allowed() {
 
 template <class Impression>
 void LogImpression(Impression impression) {
-    if (AnalyticsLogger* logger = AnalyticsLogger::Instance()) (logger->*impression)();
+    if (AnalyticsLogger* logger = AnalyticsLogger::TryInstance()) (logger->*impression)();
 }
 
 // The reward is set even when memory refuses the ad, so a refused request replaces the

@@ -5,14 +5,14 @@
 
 #include "engine/core/Behaviour.h"
 #include "engine/core/Handle.h"
+#include "game/SceneSingleton.h"
 
 namespace Veltrane::Marlowick {
 
 // The persistent analytics logger. Every event is dropped until the start-up has found the
 // service ready (sdkReady); events asked for before that are lost, not queued.
-class AnalyticsLogger final : public engine::Behaviour {
+class AnalyticsLogger final : public engine::Behaviour, public SceneSingleton<AnalyticsLogger> {
 public:
-    static AnalyticsLogger* Instance() { return instance_.Get(); }
     // Once per app run it turns true and stays so; it belongs to the run, not to a scene.
     static bool sdkReady();
     static void SetSdkReady();
@@ -36,8 +36,6 @@ protected:
 private:
     static void Log(const std::string& name);
     static void Log(const std::string& name, const std::string& id);
-
-    static inline engine::Handle<AnalyticsLogger> instance_;
 };
 
 } // namespace Veltrane::Marlowick

@@ -30,7 +30,7 @@ void AnalyticsStarter::InitializeAnalytics() {
 }
 
 void AnalyticsStarter::HandleInitialization() {
-    if (AnalyticsLogger* logger = AnalyticsLogger::Instance()) logger->FirstOpen();
+    if (AnalyticsLogger* logger = AnalyticsLogger::TryInstance()) logger->FirstOpen();
 }
 
 } // namespace Veltrane::Marlowick

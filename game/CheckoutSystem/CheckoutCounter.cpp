@@ -7,7 +7,7 @@
 namespace Veltrane::Marlowick {
 
 engine::Routine CheckoutCounter::Start() {
-    if (StoreManager* store = StoreManager::Instance())
+    if (StoreManager* store = StoreManager::TryInstance())
         leaveButton_ =
             store->CounterButton.SubscribeScoped([this](bool on) { Toggle_LeaveButton(on); });
     return {};

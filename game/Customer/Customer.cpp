@@ -9,7 +9,8 @@ namespace Veltrane::Marlowick {
 void Customer::AskToLeave() {
     if (!inventory_.empty()) return;
     StopAllCoroutines();
-    if (StoreManager* store = StoreManager::Instance()) StartCoroutine(store->CustomerLeave(this));
+    if (StoreManager* store = StoreManager::TryInstance())
+        StartCoroutine(store->CustomerLeave(this));
 }
 
 engine::Routine Customer::HandsPayment(bool /*isUsingCash*/, engine::Handle<Cashier> cashier) {

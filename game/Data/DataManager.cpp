@@ -33,7 +33,7 @@ void StableSortBy(std::vector<T*>& list, Key key) {
 }
 
 void ShowToast(const std::string& text, std::optional<engine::Color> color) {
-    if (UIManager* ui = UIManager::Instance(); ui && ui->Message())
+    if (UIManager* ui = UIManager::TryInstance(); ui && ui->Message())
         ui->Message()->Log(text, color, 2.0f);
 }
 
@@ -257,7 +257,7 @@ void DataManager::SaveGameData() {
         FillAbsentCollections(data_);
         data_.SavedFurnitures->Clear();
         data_.SavedBoxes->Clear();
-        if (const TimeManager* clock = TimeManager::Instance())
+        if (const TimeManager* clock = TimeManager::TryInstance())
             data_.TotalMinutes = clock->TotalMinutes();
         OnSave.Invoke();
         SaveSystem::SaveData(data_, SaveFileName);
@@ -346,7 +346,7 @@ void DataManager::AddExperience(std::int32_t amount) {
         store(experience);
         OnLevelUp.Invoke(data_.CurrentLevel);
         ShowToast("Level Up!", Message::Yellow);
-        if (AudioManager* audio = AudioManager::Instance()) audio->PlaySFX(AudioID::LevelUp);
+        if (AudioManager* audio = AudioManager::TryInstance()) audio->PlaySFX(AudioID::LevelUp);
         need = CalculateExperienceForNextLevel();
     }
     OnExperienceGain.Invoke(float(data_.CurrentExperience) / float(need));

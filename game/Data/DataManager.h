@@ -11,6 +11,7 @@
 #include "engine/core/Handle.h"
 #include "engine/text/Decimal.h"
 #include "game/Data/GameData.h"
+#include "game/SceneSingleton.h"
 
 namespace Veltrane::Marlowick {
 
@@ -23,10 +24,8 @@ class Product;
 // AddExperience. Everything is loaded inside Awake, so IsLoaded is true from the
 // first frame on: a save that cannot be used is set aside for a new game. Only when the
 // catalogues themselves fail does IsLoaded stay false, and then nothing is ever saved.
-class DataManager final : public engine::Behaviour {
+class DataManager final : public engine::Behaviour, public SceneSingleton<DataManager> {
 public:
-    static DataManager* Instance() { return instance_.Get(); }
-
     const std::vector<Product*>& ProductDB() const { return productDB_; }
     const std::vector<Furniture*>& FurnitureDB() const { return furnitureDB_; }
     const std::vector<License*>& LicenseDB() const { return licenseDB_; }
@@ -77,7 +76,6 @@ private:
     void SetAsideSave(std::string_view problem, std::string_view reason);
     void ShowToastLater(std::string text);
 
-    static inline engine::Handle<DataManager> instance_;
     std::vector<Product*> productDB_;
     std::vector<Furniture*> furnitureDB_;
     std::vector<License*> licenseDB_;

@@ -6,7 +6,7 @@
 namespace Veltrane::Marlowick {
 
 engine::Routine Furniture::Start() {
-    if (DataManager* data = DataManager::Instance())
+    if (DataManager* data = DataManager::TryInstance())
         onSave_ = data->OnSave.SubscribeScoped([this] { HandleOnSave(); });
     return {};
 }
@@ -16,22 +16,22 @@ void Furniture::OnDestroy() {
 }
 
 void Furniture::Interact(PlayerController& /*player*/) {
-    if (UIManager* ui = UIManager::Instance(); ui && ui->InteractMessage())
+    if (UIManager* ui = UIManager::TryInstance(); ui && ui->InteractMessage())
         ui->InteractMessage()->Hide();
 }
 
 void Furniture::OnFocused() {
-    if (UIManager* ui = UIManager::Instance(); ui && ui->InteractMessage())
+    if (UIManager* ui = UIManager::TryInstance(); ui && ui->InteractMessage())
         ui->InteractMessage()->Display("Hold to move this furniture around the store");
 }
 
 void Furniture::OnDefocused() {
-    if (UIManager* ui = UIManager::Instance(); ui && ui->InteractMessage())
+    if (UIManager* ui = UIManager::TryInstance(); ui && ui->InteractMessage())
         ui->InteractMessage()->Hide();
 }
 
 void Furniture::HandleOnSave() {
-    if (DataManager* data = DataManager::Instance(); data && data->Data().SavedFurnitures)
+    if (DataManager* data = DataManager::TryInstance(); data && data->Data().SavedFurnitures)
         data->Data().SavedFurnitures->Add(FurnitureData(*this));
 }
 

@@ -14,7 +14,7 @@ void ShelvingUnit::Awake() {
 }
 
 void ShelvingUnit::RestoreProductsOnShelves(const engine::ManagedList<ShelfData>& savedShelves) {
-    const DataManager* data = DataManager::Instance();
+    const DataManager* data = DataManager::TryInstance();
     // A save made with a unit that had more shelves than this template fills what exists.
     const std::size_t count = std::min(savedShelves.Count(), shelves_.size());
     for (std::size_t i = 0; i < count; ++i) {

@@ -40,7 +40,7 @@ std::array<float, 4> OpenAngles(float turn) {
 }
 
 void PlaySound(AudioID id) {
-    if (AudioManager* audio = AudioManager::Instance()) audio->PlaySFX(id);
+    if (AudioManager* audio = AudioManager::TryInstance()) audio->PlaySFX(id);
 }
 
 void SetChildrenLayer(const engine::Transform& parent, int layer) {
@@ -70,7 +70,7 @@ void Box::Awake() {
 }
 
 engine::Routine Box::Start() {
-    if (DataManager* data = DataManager::Instance())
+    if (DataManager* data = DataManager::TryInstance())
         onSave_ = data->OnSave.SubscribeScoped([this] { HandleOnSave(); });
     return {};
 }
@@ -84,21 +84,21 @@ void Box::OnDestroy() {
 }
 
 void Box::HandleOnSave() {
-    if (DataManager* data = DataManager::Instance(); data && data->Data().SavedBoxes)
+    if (DataManager* data = DataManager::TryInstance(); data && data->Data().SavedBoxes)
         data->Data().SavedBoxes->Add(BoxData(*this));
 }
 
 // ---- focus and picking up --------------------------------------------------------------------
 
 void Box::OnFocused() {
-    if (UIManager* ui = UIManager::Instance()) {
+    if (UIManager* ui = UIManager::TryInstance()) {
         ui->DisplayBoxInfo(*this);
         if (ui->InteractMessage()) ui->InteractMessage()->Display("Tap to pick up this box");
     }
 }
 
 void Box::OnDefocused() {
-    if (UIManager* ui = UIManager::Instance()) {
+    if (UIManager* ui = UIManager::TryInstance()) {
         ui->HideBoxInfo();
         if (ui->InteractMessage()) ui->InteractMessage()->Hide();
     }
@@ -125,7 +125,7 @@ void Box::Interact(PlayerController& player) {
     disablePhysics_ = StartCoroutine(DisablePhysicsDelayed());
     SetChildrenLayer(transform(), LayerOf(&GameConfig::HeldObjectLayer));
     ShowCarryButtons();
-    UIManager* ui = UIManager::Instance();
+    UIManager* ui = UIManager::TryInstance();
     if (ui) ui->HideBoxInfo();
     engine::KillTweensOf(transform());
     transform().SetParent(player.HoldPoint(), true);
@@ -140,7 +140,7 @@ void Box::Interact(PlayerController& player) {
 }
 
 void Box::ShowCarryButtons() {
-    UIManager* ui = UIManager::Instance();
+    UIManager* ui = UIManager::TryInstance();
     if (!ui) return;
     ui->ToggleThrowButton(true, Bound(&Box::Throw));
     if (isOpen_)
@@ -167,7 +167,7 @@ std::function<void()> Box::Bound(void (Box::*action)()) {
 void Box::Open() {
     if (LidsMoving()) return;
     isOpen_ = true;
-    if (UIManager* ui = UIManager::Instance()) {
+    if (UIManager* ui = UIManager::TryInstance()) {
         ui->ToggleCloseButton(true, Bound(&Box::Close));
         ui->ToggleOpenButton(false);
     }
@@ -177,7 +177,7 @@ void Box::Open() {
 void Box::Close() {
     if (LidsMoving()) return;
     isOpen_ = false;
-    if (UIManager* ui = UIManager::Instance()) {
+    if (UIManager* ui = UIManager::TryInstance()) {
         ui->ToggleOpenButton(true, Bound(&Box::Open));
         ui->ToggleCloseButton(false);
     }
@@ -241,7 +241,7 @@ bool Box::RoomToThrow() const {
 
 void Box::Throw() {
     if (!RoomToThrow()) {
-        if (UIManager* ui = UIManager::Instance(); ui && ui->Message())
+        if (UIManager* ui = UIManager::TryInstance(); ui && ui->Message())
             ui->Message()->Log("Can't throw object here!", Message::Red, 2.0f);
         return;
     }
@@ -258,7 +258,7 @@ void Box::Throw() {
     collisionCheck_ = StartCoroutine(StartCollisionCheck());
     PlaySound(AudioID::Throw);
     SetChildrenLayer(transform(), DefaultLayer);
-    if (UIManager* ui = UIManager::Instance()) {
+    if (UIManager* ui = UIManager::TryInstance()) {
         ui->ToggleThrowButton(false);
         ui->ToggleOpenButton(false);
         ui->ToggleCloseButton(false);

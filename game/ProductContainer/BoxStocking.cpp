@@ -19,12 +19,12 @@ constexpr int DefaultLayer = 0;
 constexpr float SameSizeTolerance = 1e-10f;
 
 void Say(const char* text) {
-    if (UIManager* ui = UIManager::Instance(); ui && ui->Message())
+    if (UIManager* ui = UIManager::TryInstance(); ui && ui->Message())
         ui->Message()->Log(text, std::nullopt, 2.0f);
 }
 
 void PlayDraw() {
-    if (AudioManager* audio = AudioManager::Instance()) audio->PlaySFX(AudioID::Draw);
+    if (AudioManager* audio = AudioManager::TryInstance()) audio->PlaySFX(AudioID::Draw);
 }
 
 bool SameSize(const engine::Vector3& a, const engine::Vector3& b) {
@@ -64,7 +64,7 @@ bool Box::Place(Shelf& shelf) {
     shelf.HopIntoLastSlot();
     PlayDraw();
     model->SetLayer(DefaultLayer);
-    UIManager* ui = UIManager::Instance();
+    UIManager* ui = UIManager::TryInstance();
     if (Quantity() == 0) {
         SetProduct(nullptr);
         if (ui) ui->TogglePlaceButton(false);
@@ -79,7 +79,7 @@ bool Box::Place(Shelf& shelf) {
 }
 
 bool Box::Take(Shelf& shelf) {
-    UIManager* ui = UIManager::Instance();
+    UIManager* ui = UIManager::TryInstance();
     if (!shelf.ShelvingUnit()) return false;
     // A customer may have taken the last product since the button was shown.
     if (shelf.Quantity() == 0 || !shelf.Product()) {

@@ -20,7 +20,7 @@ void Shelf::Awake() {
 }
 
 engine::Routine Shelf::Start() {
-    if (DataManager* data = DataManager::Instance())
+    if (DataManager* data = DataManager::TryInstance())
         priceChanged_ = data->OnPriceChanged.SubscribeScoped(
             [this](std::int32_t productId) { HandlePriceChanged(productId); });
     UpdateInfoText();
@@ -36,7 +36,7 @@ void Shelf::OnDisable() {
 bool Shelf::PlaceProductModel(engine::GameObject& productModel, engine::Vector3& productPosition) {
     productPosition = engine::Vector3();
     if (Quantity() >= Capacity()) {
-        if (UIManager* ui = UIManager::Instance(); ui && ui->Message())
+        if (UIManager* ui = UIManager::TryInstance(); ui && ui->Message())
             ui->Message()->Log("Shelf is full!", std::nullopt, 2.0f);
         return false;
     }
@@ -75,7 +75,7 @@ void Shelf::UpdateInfoText() {
     engine::TextLabel3D* label = infoText.Get();
     if (!label) return;
     const Veltrane::Marlowick::Product* product = Product();
-    const DataManager* data = DataManager::Instance();
+    const DataManager* data = DataManager::TryInstance();
     if (!product || !data) {
         label->SetText(InfoText(0, 0, nullptr));
         return;

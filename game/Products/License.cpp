@@ -5,7 +5,7 @@
 namespace Veltrane::Marlowick {
 
 bool License::CheckPurchased() const {
-    const DataManager* manager = DataManager::Instance();
+    const DataManager* manager = DataManager::TryInstance();
     const auto* licensed =
         manager && manager->Data().LicensedProducts ? &*manager->Data().LicensedProducts : nullptr;
     for (const auto& product : products)

@@ -80,7 +80,7 @@ engine::Decimal Product::CalculateMarketPrice() const {
 }
 
 bool Product::HasLicense() const {
-    const DataManager* data = DataManager::Instance();
+    const DataManager* data = DataManager::TryInstance();
     return data && data->Data().LicensedProducts &&
            data->Data().LicensedProducts->Contains(productId);
 }

@@ -16,7 +16,7 @@ namespace Veltrane::Marlowick {
 namespace {
 
 void PlaySFX(AudioID id) {
-    if (AudioManager* audio = AudioManager::Instance()) audio->PlaySFX(id);
+    if (AudioManager* audio = AudioManager::TryInstance()) audio->PlaySFX(id);
 }
 
 // The carried object slides into the hand in the same way for boxes and loose objects.
@@ -37,7 +37,7 @@ int DefaultLayer() {
 void MyObjInteraction::Interact(PlayerController& carrier) {
     player = &carrier;
     const engine::Handle<MyObjInteraction> self(this);
-    if (UIManager* ui = UIManager::Instance()) {
+    if (UIManager* ui = UIManager::TryInstance()) {
         ui->ToggleThrowButton(true, [self] {
             if (self) self->Throw();
         });
@@ -71,7 +71,7 @@ bool MyObjInteraction::HasRoomToThrow() const {
 
 void MyObjInteraction::Throw() {
     if (!HasRoomToThrow()) {
-        if (UIManager* ui = UIManager::Instance(); ui && ui->Message())
+        if (UIManager* ui = UIManager::TryInstance(); ui && ui->Message())
             ui->Message()->Log("Can't throw object here!", Message::Red, 2);
         return;
     }
@@ -84,7 +84,7 @@ void MyObjInteraction::Throw() {
     PlaySFX(AudioID::Throw);
     for (engine::Transform* child : transform().Children())
         child->gameObject().SetLayer(DefaultLayer());
-    if (UIManager* ui = UIManager::Instance()) ui->HideHeldObjectButtons();
+    if (UIManager* ui = UIManager::TryInstance()) ui->HideHeldObjectButtons();
     if (PlayerController* carrier = player.Get())
         carrier->SetCurrentState(PlayerController::State::Free);
     player.Reset();

@@ -2,23 +2,19 @@
 #pragma once
 
 #include "engine/core/Handle.h"
+#include "game/SceneSingleton.h"
 #include "game/Scripts/InteractionProperties.h"
 
 namespace Veltrane::Marlowick {
 
 // The in-store computer, kept to its skip flag until ordering and delivery are built.
-class PC : public InteractionProperties {
+class PC : public InteractionProperties, public SceneSingleton<PC> {
 public:
-    static PC* Instance() { return instance_.Get(); }
-
     // Ends the running delivery wait at the delivery routine's next tick.
     bool SkipLoop = false;
 
 protected:
     void Awake() override { instance_ = this; }
-
-private:
-    static inline engine::Handle<PC> instance_;
 };
 
 } // namespace Veltrane::Marlowick

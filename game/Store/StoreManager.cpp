@@ -24,7 +24,7 @@ namespace Veltrane::Marlowick {
 namespace {
 
 bool DataReady() {
-    const DataManager* data = DataManager::Instance();
+    const DataManager* data = DataManager::TryInstance();
     return data && data->IsLoaded();
 }
 
@@ -45,9 +45,9 @@ void StoreManager::Awake() {
 engine::Routine StoreManager::Start() {
     isOpen_ = true;
     if (!DataReady()) co_await engine::WaitUntil(DataReady);
-    DataManager* data = DataManager::Instance();
-    onSave_ = data->OnSave.SubscribeScoped([this] { WriteUnpaidProducts(); });
-    const std::int32_t level = data->Data().ExpansionLevel;
+    DataManager& data = DataManager::Instance();
+    onSave_ = data.OnSave.SubscribeScoped([this] { WriteUnpaidProducts(); });
+    const std::int32_t level = data.Data().ExpansionLevel;
     for (std::size_t i = 0; i < expansions.size(); ++i)
         if (Expansion* expansion = expansions[i].Get())
             expansion->SetPurchasedState(std::int32_t(i) < level);
@@ -56,8 +56,7 @@ engine::Routine StoreManager::Start() {
     RebuildNavMesh();
     if (IsOpenTime() && !isTodayEnded_) {
         StartSpawnLoop();
-        if (AudioManager* audio = AudioManager::Instance())
-            audio->PlayBGM(backgroundMusic_.Get(), true, true);
+        AudioManager::Instance().PlayBGM(backgroundMusic_.Get(), true, true);
     }
 }
 
@@ -79,8 +78,7 @@ void StoreManager::RebuildNavMesh() {
 // ---- opening hours, bounds and capacity ----------------------------------------------------
 
 bool StoreManager::IsOpenTime() const {
-    const TimeManager* clock = TimeManager::Instance();
-    return openTime_.IsWithinRange(clock ? clock->TotalMinutes() : 0);
+    return openTime_.IsWithinRange(TimeManager::Instance().TotalMinutes());
 }
 
 bool StoreManager::IsWithinStore(const engine::Vector3& position) const {
@@ -89,8 +87,8 @@ bool StoreManager::IsWithinStore(const engine::Vector3& position) const {
 
 std::int32_t StoreManager::maxCustomers() const {
     std::int32_t cap = GameConfig::Instance().BaseMaxCustomers();
-    const DataManager* data = DataManager::Instance();
-    const std::size_t bought = data ? std::size_t(std::max(0, data->Data().ExpansionLevel)) : 0;
+    const std::int32_t level = DataManager::Instance().Data().ExpansionLevel;
+    const std::size_t bought = std::size_t(std::max(0, level));
     for (std::size_t i = 0; i < std::min(bought, expansions.size()); ++i)
         if (const Expansion* expansion = expansions[i].Get())
             cap += expansion->AdditionalCustomers();
@@ -172,8 +170,8 @@ void StoreManager::SpawnCustomer() {
     }
     Customer* customer = engine::Instantiate(*templ, point->position(), point->rotation());
     customers_.Add(*customer);
-    if (DataManager* data = DataManager::Instance(); data && data->Data().CurrentSummary)
-        data->Data().CurrentSummary->TotalCustomers += 1;
+    if (GameData& game = DataManager::Instance().Data(); game.CurrentSummary)
+        game.CurrentSummary->TotalCustomers += 1;
 }
 
 // ---- the checkout line and leaving ---------------------------------------------------------
@@ -233,19 +231,16 @@ engine::Routine StoreManager::EndDay() {
     if (CustomerCount() > 0) co_await engine::WaitWhile([this] { return CustomerCount() > 0; });
     if (CheckoutCounter* counter = checkoutCounter.Get(); counter && counter->HasCashier())
         counter->SetHasCashier(false);
-    DataManager* data = DataManager::Instance();
-    if (data && !data->Data().CurrentSummary)
-        data->Data().CurrentSummary = SummaryData(data->PlayerMoney());
-    if (UIManager* ui = UIManager::Instance(); ui && ui->SummaryScreen() && data)
-        ui->SummaryScreen()->Show(*data->Data().CurrentSummary,
-                                  [self = engine::Handle<StoreManager>(this)](bool skip) {
-                                      if (StoreManager* store = self.Get())
-                                          store->OnSummaryContinue(skip);
-                                  });
-    if (AudioManager* audio = AudioManager::Instance()) {
-        audio->StopBGM();
-        audio->PlayNightBGM(GameConfig::Instance().NightBackgroundMusic(), true, true);
-    }
+    DataManager& data = DataManager::Instance();
+    if (!data.Data().CurrentSummary) data.Data().CurrentSummary = SummaryData(data.PlayerMoney());
+    if (SummaryScreen* summary = UIManager::Instance().SummaryScreen())
+        summary->Show(*data.Data().CurrentSummary,
+                      [self = engine::Handle<StoreManager>(this)](bool skip) {
+                          if (StoreManager* store = self.Get()) store->OnSummaryContinue(skip);
+                      });
+    AudioManager& audio = AudioManager::Instance();
+    audio.StopBGM();
+    audio.PlayNightBGM(GameConfig::Instance().NightBackgroundMusic(), true, true);
 }
 
 void StoreManager::OnSummaryContinue(bool skip) {
@@ -258,8 +253,7 @@ void StoreManager::OnSummaryContinue(bool skip) {
 
 engine::Routine StoreManager::ShowSkipDialog() {
     skipConfirmed_ = false;
-    UIManager* ui = UIManager::Instance();
-    engine::Handle<SkipDialog> dialog(ui ? ui->SkipDialog() : nullptr);
+    engine::Handle<SkipDialog> dialog(UIManager::Instance().SkipDialog());
     // The dialog pays a reward only while this night's showing is up.
     if (SkipDialog* d = dialog.Get())
         d->Show([self = engine::Handle<StoreManager>(this)] {
@@ -277,24 +271,22 @@ engine::Routine StoreManager::ShowSkipDialog() {
 }
 
 void StoreManager::SkipToNextDay() {
-    TimeManager* clock = TimeManager::Instance();
-    DataManager* data = DataManager::Instance();
+    TimeManager& clock = TimeManager::Instance();
     // Setting the clock back to the opening minute means the jump passes midnight, which the
     // clock itself will never count. Comparing day counters instead would add a day to hours
     // that close after midnight, whose night never crosses it.
-    if (clock && data && clock->TotalMinutes() > openTime_.StartMinutes())
-        data->Data().TotalDays += 1;
-    if (clock) clock->SetTime(openTime_.StartHour, openTime_.StartMinute);
+    if (clock.TotalMinutes() > openTime_.StartMinutes())
+        DataManager::Instance().Data().TotalDays += 1;
+    clock.SetTime(openTime_.StartHour, openTime_.StartMinute);
     RestartDay();
 }
 
 void StoreManager::RestartDay() {
     isTodayEnded_ = false;
-    if (DataManager* data = DataManager::Instance())
-        data->Data().CurrentSummary = SummaryData(data->PlayerMoney());
+    DataManager& data = DataManager::Instance();
+    data.Data().CurrentSummary = SummaryData(data.PlayerMoney());
     StartSpawnLoop();
-    if (AudioManager* audio = AudioManager::Instance())
-        audio->PlayBGM(backgroundMusic_.Get(), true, true);
+    AudioManager::Instance().PlayBGM(backgroundMusic_.Get(), true, true);
 }
 
 void StoreManager::ShowDayIndicator(bool day) {
@@ -303,20 +295,19 @@ void StoreManager::ShowDayIndicator(bool day) {
 }
 
 void StoreManager::SetClockRunning(bool running) {
-    if (TimeManager* clock = TimeManager::Instance()) clock->SetAllowTimeUpdate(running);
+    TimeManager::Instance().SetAllowTimeUpdate(running);
 }
 
 // ---- saving --------------------------------------------------------------------------------
 
 void StoreManager::WriteUnpaidProducts() {
-    DataManager* data = DataManager::Instance();
-    if (!data) return;
+    DataManager& data = DataManager::Instance();
     engine::Decimal unpaid;
     for (const auto& customer : customers_.Items())
         if (const Customer* c = customer.Get())
             for (const Product* product : c->Inventory())
-                if (product) unpaid += data->GetCustomProductPrice(*product);
-    data->Data().UnpaidProductsValue = unpaid;
+                if (product) unpaid += data.GetCustomProductPrice(*product);
+    data.Data().UnpaidProductsValue = unpaid;
 }
 
 void StoreManager::Reflect(engine::FieldVisitor& v) {

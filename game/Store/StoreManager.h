@@ -14,6 +14,7 @@
 #include "engine/nav/NavMeshSurface.h"
 #include "engine/render/Sprite.h"
 #include "engine/ui/Image.h"
+#include "game/SceneSingleton.h"
 #include "game/TimeRange.h"
 
 namespace Veltrane::Marlowick {
@@ -43,12 +44,10 @@ struct QueuePlace {
 // hours and spawns customers on a random timer, keeps the free shelving units and the
 // checkout line, ends the day at closing time with the daily summary, and starts the next
 // day by skipping the night or when the opening hour comes.
-class StoreManager final : public engine::Behaviour {
+class StoreManager final : public engine::Behaviour, public SceneSingleton<StoreManager> {
 public:
     // Shows (true) or hides (false) the checkout counter's return button.
     using Counter_LeaveButton = engine::Event<bool>::Handler;
-
-    static StoreManager* Instance() { return instance_.Get(); }
 
     engine::Transform* DeliveryPoint() const { return deliveryPoint.Get(); }
     engine::Transform* BettelPassPoint() const { return BattelPassDeliveryPoint.Get(); }
@@ -133,7 +132,6 @@ private:
     void SetClockRunning(bool running);
     void WriteUnpaidProducts();
 
-    static inline engine::Handle<StoreManager> instance_;
     engine::Handle<engine::NavMeshSurface> navMeshSurface_;
     engine::Handle<engine::AudioClip> backgroundMusic_;
     TimeRange openTime_;

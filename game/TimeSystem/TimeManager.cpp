@@ -63,13 +63,13 @@ void TimeManager::Awake() {
 }
 
 void TimeManager::TakeSavedMinute() {
-    if (const DataManager* data = DataManager::Instance())
+    if (const DataManager* data = DataManager::TryInstance())
         totalMinutes_ = std::clamp(data->Data().TotalMinutes, 0, 1439);
 }
 
 engine::Routine TimeManager::Start() {
     CreateSun();
-    if (DataManager::Instance())
+    if (DataManager::TryInstance())
         TakeSavedMinute();
     else
         engine::Debug::LogWarning("the clock found no saved game and starts at midnight");
@@ -91,7 +91,7 @@ void TimeManager::Update() {
     if (totalMinutes_ >= MinutesPerDay) {
         // Dropped rather than carried: the new day starts exactly at midnight.
         totalMinutes_ = 0;
-        if (DataManager* data = DataManager::Instance()) data->Data().TotalDays += 1;
+        if (DataManager* data = DataManager::TryInstance()) data->Data().TotalDays += 1;
     }
     TurnSun();
     UpdateState();

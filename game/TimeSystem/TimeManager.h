@@ -12,6 +12,7 @@
 #include "engine/render/Light.h"
 #include "engine/render/Material.h"
 #include "engine/tween/Tween.h"
+#include "game/SceneSingleton.h"
 #include "game/TimeRange.h"
 #include "game/UI/ScreenFader.h"
 
@@ -21,11 +22,9 @@ namespace Veltrane::Marlowick {
 // minute per second by default), wrapping at midnight and counting the days in the saved
 // game. It turns a sun with the time and switches the night look of the store (emissive
 // materials, fog colour, sky) when the clock enters or leaves the night hours.
-class TimeManager final : public engine::Behaviour {
+class TimeManager final : public engine::Behaviour, public SceneSingleton<TimeManager> {
 public:
     static constexpr float MinutesPerDay = 1440.0f;
-
-    static TimeManager* Instance() { return instance_.Get(); }
 
     std::int32_t Hour() const;
     std::int32_t Minute() const;
@@ -81,7 +80,6 @@ private:
     void UpdateSky(bool isNight);
     void ApplyStartLook(bool isNight);
 
-    static inline engine::Handle<TimeManager> instance_;
     // Double, so thousands of small frame steps a day do not make the clock lag real time.
     double totalMinutes_ = 0;
     float timeScale_ = 1.0f;

@@ -89,7 +89,7 @@ void SettingsWindow::OnPointerClick(const engine::PointerEventData& data) {
 }
 
 void SettingsWindow::Click() {
-    if (AudioManager* audio = AudioManager::Instance()) audio->PlaySFX(AudioID::Click);
+    if (AudioManager* audio = AudioManager::TryInstance()) audio->PlaySFX(AudioID::Click);
 }
 
 } // namespace Veltrane::Marlowick

@@ -33,7 +33,7 @@ std::function<void()> SkipDialog::RewardForThisShowing() {
 void SkipDialog::PerfomeTask() {
     // Taken first: the action may show the dialog again for another night.
     if (std::function<void()> action = std::move(SkipAction)) action();
-    if (AudioManager* audio = AudioManager::Instance()) audio->PlaySFX(AudioID::Click);
+    if (AudioManager* audio = AudioManager::TryInstance()) audio->PlaySFX(AudioID::Click);
     Hide();
 }
 

@@ -11,7 +11,7 @@ namespace Veltrane::Marlowick {
 namespace {
 
 void PlayClick() {
-    if (AudioManager* audio = AudioManager::Instance()) audio->PlaySFX(AudioID::Click);
+    if (AudioManager* audio = AudioManager::TryInstance()) audio->PlaySFX(AudioID::Click);
 }
 
 std::string Money(const engine::Decimal& value) {
@@ -40,7 +40,7 @@ void SummaryScreen::Show(const SummaryData& data, ContinueCallback onContinue) {
     onContinue_ = std::move(onContinue);
     gameObject().SetActive(true);
     if (engine::Label* text = valuesText.Get()) {
-        const DataManager* manager = DataManager::Instance();
+        const DataManager* manager = DataManager::TryInstance();
         text->text = ValuesText(data, manager ? manager->PlayerMoney() : engine::Decimal());
     }
     if (engine::Button* button = continueButton.Get()) {

@@ -251,10 +251,10 @@ void UIManager::UpdateSkipAmount(IPurchasable& Obj) {
 void UIManager::SkipDelivery_Timer(bool Istrue) {
     const IPurchasable* order = currentObj_.Get();
     if (!order) return;
-    const DataManager* data = DataManager::Instance();
-    const bool affordable = data && data->PlayerPaidMoney() > engine::Decimal(order->SkipValue());
+    const bool affordable =
+        DataManager::Instance().PlayerPaidMoney() > engine::Decimal(order->SkipValue());
     if (!affordable && !Istrue) return;
-    if (PC* computer = PC::Instance()) computer->SkipLoop = true;
+    if (PC* computer = PC::TryInstance()) computer->SkipLoop = true;
     ToggleDeliveryTimer(true);
 }
 
@@ -280,10 +280,10 @@ void UIManager::InitializeBostData() {
 }
 
 void UIManager::IncressCustomer_Rate() {
-    DataManager* data = DataManager::Instance();
+    DataManager& data = DataManager::Instance();
     Veltrane::Marlowick::Message* toast = message.Get();
     const engine::Decimal price(Boost_CustomerValue);
-    if (!data || !(data->PlayerPaidMoney() > price)) {
+    if (!(data.PlayerPaidMoney() > price)) {
         if (toast) toast->Log("Don't Have Enough Money!", Veltrane::Marlowick::Message::Red, 2.0f);
         return;
     }
@@ -291,7 +291,7 @@ void UIManager::IncressCustomer_Rate() {
         toast->Log("Successfully Increased Customers.", Veltrane::Marlowick::Message::Green, 2.0f);
     // The tuning asset keeps the maximum wait from falling below the new minimum.
     GameConfig::Instance().Initialize_Value(1, 2);
-    data->SetPlayerPaidMoney(data->PlayerPaidMoney() - price);
+    data.SetPlayerPaidMoney(data.PlayerPaidMoney() - price);
 }
 
 void UIManager::Reflect(engine::FieldVisitor& v) {

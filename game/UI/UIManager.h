@@ -14,6 +14,7 @@
 #include "engine/ui/Joystick.h"
 #include "engine/ui/Label.h"
 #include "game/Interfaces/IPurchasable.h"
+#include "game/SceneSingleton.h"
 #include "game/UI/BoxInfo.h"
 #include "game/UI/ChatBubble.h"
 #include "game/UI/Checkout/CashRegister.h"
@@ -35,11 +36,9 @@ class Box;
 // here (show a contextual button and bind what it does) and reaches the panels through the
 // properties. The hub also runs the delivery skip, the customer-rate boost and the timed
 // interstitial cycle.
-class UIManager final : public engine::Behaviour {
+class UIManager final : public engine::Behaviour, public SceneSingleton<UIManager> {
 public:
     using Action = std::function<void()>;
-
-    static UIManager* Instance() { return instance_.Get(); }
 
     // Seconds before the next interstitial countdown: 15 at the start of a run, 100 after
     // each request. It belongs to the run, not the scene, so a reloaded store keeps it.
@@ -149,7 +148,6 @@ private:
     engine::Routine InterstitialCycle();
     engine::GameObject* DeliveryTimerPanel() const;
 
-    static inline engine::Handle<UIManager> instance_;
     engine::Handle<engine::Canvas> canvas_;
     engine::Handle<IPurchasable> currentObj_;
 };

@@ -48,8 +48,8 @@ inline Veltrane::Marlowick::GameData WriteSaveWithBoxes(const std::filesystem::p
         scenetest::StoreSceneFixture scene(dataDir);
         if (!scene.LoadStore()) throw std::runtime_error("the store scene does not load");
         scene.harness.Step(3);
-        DataManager& data = *DataManager::Instance();
-        const engine::Vector3 delivery = StoreManager::Instance()->DeliveryPoint()->position();
+        DataManager& data = DataManager::Instance();
+        const engine::Vector3 delivery = StoreManager::Instance().DeliveryPoint()->position();
         for (std::size_t i = 0; i < boxes.size(); ++i) {
             const Product* product = data.GetProductById(boxes[i].productId);
             if (!product || !product->Box())

@@ -33,7 +33,7 @@ TEST_F(AnalyticsTest, AFirstInstallationSendsTheConversionOnceAndLaterStartsOnly
     analytics->events.clear();
     engine::PlayerPrefs::SetStore(&reread);
     // A later start of the app: the logger's start-up runs again with the kept preferences.
-    AnalyticsLogger::Instance()->FirstOpen();
+    AnalyticsLogger::Instance().FirstOpen();
     EXPECT_EQ(analytics->events, Events{"first_open"});
     engine::PlayerPrefs::SetStore(&harness.prefs);
     std::filesystem::remove(prefsFile);
@@ -62,7 +62,7 @@ TEST_F(AnalyticsTest, AFailedDependencyCheckDropsEveryEventForTheRun) {
     StartAnalytics(engine::DependencyStatus::UnavailableOther);
     StartNetwork();
     AdManager::ShowInterstitial();
-    AnalyticsLogger::Instance()->LevelStart("1");
+    AnalyticsLogger::Instance().LevelStart("1");
     EXPECT_TRUE(analytics->events.empty());
     EXPECT_FALSE(analytics->collecting);
     EXPECT_FALSE(AnalyticsLogger::sdkReady());
@@ -71,7 +71,7 @@ TEST_F(AnalyticsTest, AFailedDependencyCheckDropsEveryEventForTheRun) {
 TEST_F(AnalyticsTest, LevelAndAppOpenEventsCarryTheirNamesAndIdParameter) {
     StartAnalytics();
     analytics->events.clear();
-    AnalyticsLogger& logger = *AnalyticsLogger::Instance();
+    AnalyticsLogger& logger = AnalyticsLogger::Instance();
     logger.LevelStart("7");
     logger.LevelComplete("7");
     logger.LevelFail("8");
@@ -82,11 +82,11 @@ TEST_F(AnalyticsTest, LevelAndAppOpenEventsCarryTheirNamesAndIdParameter) {
 
 TEST_F(AnalyticsTest, ASecondLoggerRemovesItsWholeObject) {
     StartAnalytics();
-    AnalyticsLogger* first = AnalyticsLogger::Instance();
+    AnalyticsLogger* first = AnalyticsLogger::TryInstance();
     engine::GameObject* second = harness.world.CreateObject("Second Analytics");
     second->AddComponent<AnalyticsLogger>();
     EXPECT_TRUE(second->IsDestroyed());
-    EXPECT_EQ(AnalyticsLogger::Instance(), first);
+    EXPECT_EQ(AnalyticsLogger::TryInstance(), first);
 }
 
 } // namespace

@@ -63,30 +63,30 @@ TEST_F(StoreAdsTest, InterstitialsComeTwentySecondsInAndEveryHundredAndFiveAfter
 // hub an order waiting for delivery, as the computer will.
 TEST_F(StoreAdsTest, TheDeliverySkipPaysOnlyForAnAdWatchedToTheReward) {
     scene.harness.world.CreateObject("Computer")->AddComponent<PC>();
-    UIManager& ui = *UIManager::Instance();
+    UIManager& ui = UIManager::Instance();
     Product* order = engine::Resources::Load<Product>("Products/Bread");
     ASSERT_NE(order, nullptr);
     ui.UpdateSkipAmount(*order);
     ui.UpdateDeliveryTimer(90);
-    ASSERT_NE(PC::Instance(), nullptr);
+    ASSERT_NE(PC::TryInstance(), nullptr);
     struct Case {
         bool watched;
         bool skipped;
     };
     for (const Case c : {Case{false, false}, Case{true, true}}) {
-        PC::Instance()->SkipLoop = false;
+        PC::Instance().SkipLoop = false;
         auto rewarded = ads->Fill(AdFormat::Rewarded);
         ui.Skip_AdDeliveryButton->Press();
         ASSERT_TRUE(rewarded->shown);
         if (c.watched) rewarded->EarnReward();
         rewarded->Close();
         scene.harness.Step(3);
-        EXPECT_EQ(PC::Instance()->SkipLoop, c.skipped) << c.watched;
+        EXPECT_EQ(PC::Instance().SkipLoop, c.skipped) << c.watched;
     }
 }
 
 TEST_F(StoreAdsTest, TheNightSkipPaysThroughTheRewardedAd) {
-    SkipDialog& dialog = *UIManager::Instance()->SkipDialog();
+    SkipDialog& dialog = *UIManager::Instance().SkipDialog();
     struct Case {
         bool watched;
         int skips;

@@ -172,7 +172,7 @@ HouseAdScreen* AdOnScreen() {
 // the hub an order waiting for delivery, as the computer will, which shows the skip buttons.
 void WaitForADelivery() {
     World::Current().CreateObject("Computer")->AddComponent<PC>();
-    UIManager& ui = *UIManager::Instance();
+    UIManager& ui = UIManager::Instance();
     ui.UpdateSkipAmount(*Resources::Load<Product>("Products/Bread"));
     ui.UpdateDeliveryTimer(90);
 }
@@ -237,7 +237,7 @@ bool RewardedAdReady() {
 }
 
 bool Skipped() {
-    return PC::Instance() && PC::Instance()->SkipLoop;
+    return PC::TryInstance() && PC::TryInstance()->SkipLoop;
 }
 
 // Shows a delivery wait, clicks its rewarded skip button, then lets `during` act on the ad
@@ -253,7 +253,7 @@ RewardedRun RunRewardedSkip(const std::function<void(HouseAdScreen&)>& during, d
         const int n = ++frame;
         if (n == 30) WaitForADelivery();
         if (n >= 32 && !clicked && RewardedAdReady()) {
-            ClickAt(CentreOf(*UIManager::Instance()->Skip_AdDeliveryButton));
+            ClickAt(CentreOf(*UIManager::Instance().Skip_AdDeliveryButton));
             clicked = true;
         }
         HouseAdScreen* ad = AdOnScreen();

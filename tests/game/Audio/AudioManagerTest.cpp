@@ -99,7 +99,7 @@ TEST_F(AudioManagerTest, ASecondServiceRemovesItself) {
     AudioManager* first = MakeService({});
     MakeService({});
     h.Step();
-    EXPECT_EQ(AudioManager::Instance(), first);
+    EXPECT_EQ(AudioManager::TryInstance(), first);
     EXPECT_EQ(engine::FindObjectsOfType<AudioManager>().size(), 1u);
 }
 

@@ -29,8 +29,8 @@ TEST(LoadedBoxes, ASaveWithWaitingBoxesLoadsThemAtTheDeliveryPoint) {
     ASSERT_EQ(boxes.size(), 2u);
     std::sort(boxes.begin(), boxes.end(),
               [](const Box* a, const Box* b) { return a->Quantity() > b->Quantity(); });
-    const engine::Vector3 delivery = StoreManager::Instance()->DeliveryPoint()->position();
-    const Product* pasta = DataManager::Instance()->GetProductById(Pasta);
+    const engine::Vector3 delivery = StoreManager::Instance().DeliveryPoint()->position();
+    const Product* pasta = DataManager::Instance().GetProductById(Pasta);
     EXPECT_EQ(boxes[0]->gameObject().GetName(), "MediumBox");
     EXPECT_EQ(boxes[0]->Product(), pasta);
     EXPECT_EQ(boxes[0]->Quantity(), pasta->GetBoxQuantity()) << "a full box";

@@ -31,8 +31,8 @@ protected:
     void SetUp() override {
         ASSERT_TRUE(scene.LoadStore());
         Step(3);
-        ui = UIManager::Instance();
-        data = DataManager::Instance();
+        ui = UIManager::TryInstance();
+        data = DataManager::TryInstance();
         ASSERT_NE(ui, nullptr);
         ASSERT_NE(data, nullptr);
         player = FindOrMakePlayer();

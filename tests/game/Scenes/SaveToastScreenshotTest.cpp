@@ -93,7 +93,7 @@ TEST_F(SaveToastScreenshot, ASaveThatCannotBeLoadedShowsTheRedToastOverANewGame)
         scenetest::StoreSceneFixture scene(good);
         ASSERT_TRUE(scene.LoadStore());
         scene.harness.Step(10);
-        DataManager::Instance()->SaveGameData();
+        DataManager::Instance().SaveGameData();
         GameData game = *SaveSystem::LoadFile(good / "GameData.dat");
         game.PlayerMoney = engine::Decimal::MaxValue();
         game.PendingOrdersValue = engine::Decimal(1);

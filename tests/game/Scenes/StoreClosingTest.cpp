@@ -22,12 +22,12 @@ protected:
     void SetUp() override {
         ASSERT_TRUE(scene.LoadStore());
         scene.harness.Step(10);
-        store = StoreManager::Instance();
-        clock = TimeManager::Instance();
-        data = DataManager::Instance();
-        ASSERT_TRUE(store && clock && data && UIManager::Instance());
-        summary = UIManager::Instance()->SummaryScreen();
-        dialog = UIManager::Instance()->SkipDialog();
+        store = StoreManager::TryInstance();
+        clock = TimeManager::TryInstance();
+        data = DataManager::TryInstance();
+        ASSERT_TRUE(store && clock && data && UIManager::TryInstance());
+        summary = UIManager::Instance().SummaryScreen();
+        dialog = UIManager::Instance().SkipDialog();
         ASSERT_TRUE(summary && dialog);
         ASSERT_TRUE(summary->valuesText && summary->skipToggle && summary->continueButton)
             << "the summary is wired in the scene";

@@ -65,7 +65,7 @@ Counts RunAndQuit(scenetest::StoreSceneFixture& scene, bool firstRun) {
         engine::GameObject* box =
             engine::Instantiate(templ->gameObject(), {0, 0.2f, 2}, engine::Quaternion::identity);
         box->SetName(templ->gameObject().GetName());
-        box->GetComponent<Box>()->RestoreProducts(DataManager::Instance()->ProductDB()[0], 2);
+        box->GetComponent<Box>()->RestoreProducts(DataManager::Instance().ProductDB()[0], 2);
         scene.harness.Step(2);
     }
     Counts c;
@@ -147,12 +147,12 @@ TEST_F(StoreSaveTest, ASaveThatOverflowsOpensANewDayWithARedToast) {
     scenetest::StoreSceneFixture scene(folder);
     ASSERT_TRUE(scene.LoadStore());
     scene.harness.Step(30);
-    ASSERT_NE(DataManager::Instance(), nullptr);
-    EXPECT_TRUE(DataManager::Instance()->IsLoaded());
-    EXPECT_EQ(DataManager::Instance()->PlayerMoney().ToString(), "2000");
-    EXPECT_TRUE(StoreManager::Instance()->IsOpenTime());
-    EXPECT_TRUE(StoreManager::Instance()->IsSpawning()) << "the day started";
-    const engine::Label* toast = UIManager::Instance()->Message()->messageText();
+    ASSERT_NE(DataManager::TryInstance(), nullptr);
+    EXPECT_TRUE(DataManager::Instance().IsLoaded());
+    EXPECT_EQ(DataManager::Instance().PlayerMoney().ToString(), "2000");
+    EXPECT_TRUE(StoreManager::Instance().IsOpenTime());
+    EXPECT_TRUE(StoreManager::Instance().IsSpawning()) << "the day started";
+    const engine::Label* toast = UIManager::Instance().Message()->messageText();
     ASSERT_NE(toast, nullptr);
     EXPECT_EQ(toast->text, Message::ColorTag(Message::Red) +
                                "Your saved game could not be read. A new game was started.");
@@ -165,13 +165,13 @@ TEST_F(StoreSaveTest, ASaveThatCannotBeWrittenKeepsTheLastOneAndSaysSo) {
     engine::Application::NotifyPause(true);
     const auto path = folder / "GameData.dat";
     const std::string before = ReadFile(path);
-    DataManager::Instance()->SetPlayerMoney(engine::Decimal(7));
+    DataManager::Instance().SetPlayerMoney(engine::Decimal(7));
     {
         const testsupport::FileSizeLimit full(64);
         engine::Application::NotifyPause(true);
     }
     EXPECT_EQ(ReadFile(path), before) << "the last save is kept";
-    const engine::Label* toast = UIManager::Instance()->Message()->messageText();
+    const engine::Label* toast = UIManager::Instance().Message()->messageText();
     ASSERT_NE(toast, nullptr);
     EXPECT_EQ(toast->text,
               Message::ColorTag(Message::Red) + "The game could not be saved: the disk is full.");

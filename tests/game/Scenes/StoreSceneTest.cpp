@@ -62,8 +62,8 @@ protected:
         ASSERT_TRUE(scene.LoadStore()) << Describe(log().Entries(), engine::LogType::Error);
         // Past the store manager's start: data waited for, frame ended, navmesh built.
         scene.harness.Step(10);
-        store = StoreManager::Instance();
-        clock = TimeManager::Instance();
+        store = StoreManager::TryInstance();
+        clock = TimeManager::TryInstance();
         ASSERT_NE(store, nullptr);
         ASSERT_NE(clock, nullptr);
     }
@@ -103,12 +103,12 @@ TEST_F(StoreSceneTest, RunsItsFirstSecondsWithoutErrorsAndWithEveryManager) {
     EXPECT_EQ(log().Count(engine::LogType::Warning), 0u)
         << Describe(log().Entries(), engine::LogType::Warning);
 
-    ASSERT_NE(DataManager::Instance(), nullptr);
-    EXPECT_TRUE(DataManager::Instance()->IsLoaded());
-    ASSERT_NE(AudioManager::Instance(), nullptr);
-    EXPECT_NE(AudioManager::Instance()->BGMPlayer.Get(), nullptr);
-    EXPECT_NE(AudioManager::Instance()->SFXPlayer.Get(), nullptr);
-    EXPECT_NE(UIManager::Instance(), nullptr);
+    ASSERT_NE(DataManager::TryInstance(), nullptr);
+    EXPECT_TRUE(DataManager::Instance().IsLoaded());
+    ASSERT_NE(AudioManager::TryInstance(), nullptr);
+    EXPECT_NE(AudioManager::Instance().BGMPlayer.Get(), nullptr);
+    EXPECT_NE(AudioManager::Instance().SFXPlayer.Get(), nullptr);
+    EXPECT_NE(UIManager::TryInstance(), nullptr);
     const engine::Camera* camera = engine::Camera::main();
     ASSERT_NE(camera, nullptr);
     EXPECT_TRUE(camera->gameObject().CompareTag("MainCamera"));
@@ -123,7 +123,7 @@ TEST_F(StoreSceneTest, RunsItsFirstSecondsWithoutErrorsAndWithEveryManager) {
 }
 
 TEST_F(StoreSceneTest, TheHubReachesEveryPanelAndThePanelsStartHidden) {
-    const UIManager* ui = UIManager::Instance();
+    const UIManager* ui = UIManager::TryInstance();
     ASSERT_NE(ui, nullptr);
     ASSERT_NE(ui->canvas(), nullptr);
     struct Panel {
@@ -355,8 +355,8 @@ TEST(StoreRestart, APauseBeforeTheFirstFrameKeepsTheSavedClock) {
         scenetest::StoreSceneFixture scene(folder);
         ASSERT_TRUE(scene.LoadStore());
         scene.harness.Step(10);
-        TimeManager::Instance()->SetTime(12, 0);
-        DataManager::Instance()->SaveGameData();
+        TimeManager::Instance().SetTime(12, 0);
+        DataManager::Instance().SaveGameData();
     }
     {
         scenetest::StoreSceneFixture scene(folder);
@@ -364,13 +364,13 @@ TEST(StoreRestart, APauseBeforeTheFirstFrameKeepsTheSavedClock) {
         scene.harness.world.RaiseApplicationPause(true); // saves
         scene.harness.world.RaiseApplicationPause(false);
         scene.harness.Step(3);
-        EXPECT_EQ(TimeManager::Instance()->TotalMinutes(), 12 * 60);
-        EXPECT_FALSE(StoreManager::Instance()->IsTodayEnded());
+        EXPECT_EQ(TimeManager::Instance().TotalMinutes(), 12 * 60);
+        EXPECT_FALSE(StoreManager::Instance().IsTodayEnded());
     }
     {
         scenetest::StoreSceneFixture scene(folder);
         ASSERT_TRUE(scene.LoadStore());
-        EXPECT_EQ(DataManager::Instance()->Data().TotalMinutes, 12 * 60);
+        EXPECT_EQ(DataManager::Instance().Data().TotalMinutes, 12 * 60);
     }
     std::filesystem::remove_all(folder);
 }

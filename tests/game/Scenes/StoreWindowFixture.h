@@ -88,9 +88,9 @@ protected:
         scenetest::StoreSceneFixture scene(dataDir);
         ASSERT_TRUE(scene.LoadStore());
         scene.harness.Step(10);
-        auto& data = *Veltrane::Marlowick::DataManager::Instance();
+        auto& data = Veltrane::Marlowick::DataManager::Instance();
         if (change) change(data);
-        Veltrane::Marlowick::TimeManager::Instance()->SetTime(hour, minute);
+        Veltrane::Marlowick::TimeManager::Instance().SetTime(hour, minute);
         data.SaveGameData();
         ASSERT_TRUE(std::filesystem::exists(dataDir / "GameData.dat"));
     }

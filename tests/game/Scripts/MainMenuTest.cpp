@@ -23,7 +23,7 @@ protected:
 
 TEST_F(MainMenuTest, PlaysItsMusicFromTheStart) {
     ASSERT_NE(menu->backgroundMusic.Get(), nullptr);
-    EXPECT_EQ(AudioManager::Instance()->currentBGM(), menu->backgroundMusic.Get());
+    EXPECT_EQ(AudioManager::Instance().currentBGM(), menu->backgroundMusic.Get());
 }
 
 TEST_F(MainMenuTest, PlayStartsTheStoresLoadWithItsContinueStep) {

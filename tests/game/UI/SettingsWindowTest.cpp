@@ -112,7 +112,7 @@ TEST_F(SettingsWindowTest, WithPromptsOffTheNextFocusedObjectShowsNone) {
     OpenStore();
     window->interactMessageToggle->SetIsOn(false);
     EXPECT_EQ(prefs().GetInt("Display Interact Message", -1), 0);
-    auto* prompt = Veltrane::Marlowick::UIManager::Instance()->InteractMessage();
+    auto* prompt = Veltrane::Marlowick::UIManager::Instance().InteractMessage();
     prompt->Display("Open the box");
     EXPECT_FALSE(prompt->gameObject().activeSelf());
     window->interactMessageToggle->SetIsOn(true);

@@ -102,7 +102,7 @@ TEST_F(HudTest, SceneStartHidesTheContextualControlsOnly) {
     EXPECT_TRUE(Shown(hub->returnButton.Get())) << "nothing drives the return button";
     EXPECT_EQ(hub->Boost_CustomerText->text, "Boost Customer Rate50");
     EXPECT_EQ(hub->canvas(), root->GetComponent<engine::Canvas>());
-    EXPECT_EQ(UIManager::Instance(), hub);
+    EXPECT_EQ(UIManager::TryInstance(), hub);
 }
 
 TEST_F(HudTest, EachToggleReplacesTheButtonsListener) {
