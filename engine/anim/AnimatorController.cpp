@@ -165,8 +165,9 @@ void AnimatorController::Prepare() {
     prepared_ = true;
 }
 
-std::shared_ptr<AnimatorController> AnimatorController::FromJson(const Json& document,
+std::shared_ptr<AnimatorController> AnimatorController::FromJson(const JsonDocument& parsed,
                                                                  std::string name) {
+    const Json& document = JsonOf(parsed);
     if (!document.is_object()) throw LoadError("an animator controller must be a JSON object");
     Json fields = document;
     if (const auto it = fields.find("type"); it != fields.end()) {
@@ -184,7 +185,8 @@ std::shared_ptr<AnimatorController> AnimatorController::FromJson(const Json& doc
 
 std::shared_ptr<AnimatorController>
 AnimatorController::LoadFile(const std::filesystem::path& file) {
-    const Json document = ParseJson(ReadTextFile(file, file.string()), file.string());
+    const JsonDocument document =
+        MakeJsonDocument(ParseJson(ReadTextFile(file, file.string()), file.string()));
     try {
         return FromJson(document, file.stem().string());
     } catch (const LoadError& e) {

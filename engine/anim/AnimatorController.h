@@ -33,7 +33,7 @@
 
 #include "engine/anim/AnimationClip.h"
 #include "engine/assets/DataAsset.h"
-#include "engine/assets/JsonFields.h"
+#include "engine/assets/JsonDocument.h"
 #include "engine/core/Reflect.h"
 
 namespace engine {
@@ -158,7 +158,7 @@ public:
 
     // A parsed controller document ("type" may be present and must then name this class);
     // prepared, so every problem is a LoadError here rather than at play time.
-    static std::shared_ptr<AnimatorController> FromJson(const Json& document,
+    static std::shared_ptr<AnimatorController> FromJson(const JsonDocument& document,
                                                         std::string name = {});
     static std::shared_ptr<AnimatorController> LoadFile(const std::filesystem::path& file);
 

@@ -81,16 +81,16 @@ bool AssetDatabase::IsLoaded(std::string_view path) const {
     return dataAssets_.contains(key) || templates_.contains(key);
 }
 
-Json AssetDatabase::ReadDocument(std::string_view path) const {
+JsonDocument AssetDatabase::ReadDocument(std::string_view path) const {
     const std::string key = Key(path);
     const std::string file = FileName(key);
     std::error_code ec;
     if (!std::filesystem::exists(FileOf(key), ec))
         throw LoadError(fmt::format("{}: missing file (looked in {})", file, root_.string()));
-    const Json document = ParseJson(ReadTextFile(FileOf(key), file), file);
+    Json document = ParseJson(ReadTextFile(FileOf(key), file), file);
     if (!document.is_object())
         throw LoadError(fmt::format("{}: expected a JSON object at the top", file));
-    return document;
+    return MakeJsonDocument(std::move(document));
 }
 
 Object* AssetDatabase::Load(std::string_view path) {
@@ -104,16 +104,17 @@ Object* AssetDatabase::Load(std::string_view path) {
         throw LoadError(fmt::format("{}: circular reference: {}{}", file, chain, file));
     }
     LoadingScope scope(loading_, key);
-    const Json document = ReadDocument(key);
+    const JsonDocument parsed = ReadDocument(key);
+    const Json& document = JsonOf(parsed);
     AssetLoader loader(*this, file);
     if (document.contains("type")) {
-        std::unique_ptr<DataAsset> asset = loader.ReadDataAsset(document, StemOf(key));
+        std::unique_ptr<DataAsset> asset = loader.ReadDataAsset(parsed, StemOf(key));
         DataAsset* raw = asset.get();
         dataAssets_.emplace(key, std::move(asset));
         return raw;
     }
     if (document.contains("template")) {
-        const ObjectBatch batch = loader.ReadTemplate(document, StemOf(key));
+        const ObjectBatch batch = loader.ReadTemplate(parsed, StemOf(key));
         GameObject* root = batch.CopyInto(world_, true).front();
         templates_.emplace(key, root);
         return root;
@@ -135,10 +136,10 @@ GameObject* AssetDatabase::LoadTemplate(std::string_view path) {
     throw LoadError(fmt::format("{}: a data asset, not a template", FileName(Key(path))));
 }
 
-ObjectBatch AssetDatabase::BuildScene(std::string_view path, const Json& document) {
+ObjectBatch AssetDatabase::BuildScene(std::string_view path, const JsonDocument& document) {
     const std::string key = Key(path);
     const std::string file = FileName(key);
-    if (!document.contains("objects"))
+    if (!JsonOf(document).contains("objects"))
         throw LoadError(fmt::format(R"({}: not a scene: expected "objects")", file));
     return AssetLoader(*this, file).ReadScene(document);
 }

@@ -10,6 +10,7 @@
 
 #include "engine/assets/AssetLoader.h"
 #include "engine/assets/DataAsset.h"
+#include "engine/assets/JsonDocument.h"
 #include "engine/core/World.h"
 
 namespace engine {
@@ -45,8 +46,8 @@ public:
     std::size_t LoadedCount() const { return dataAssets_.size() + templates_.size(); }
 
     // Scenes are not kept: each load builds a fresh batch the caller moves into the world.
-    Json ReadDocument(std::string_view path) const;
-    ObjectBatch BuildScene(std::string_view path, const Json& document);
+    JsonDocument ReadDocument(std::string_view path) const;
+    ObjectBatch BuildScene(std::string_view path, const JsonDocument& document);
     ObjectBatch BuildScene(std::string_view path) { return BuildScene(path, ReadDocument(path)); }
 
     // Every .json file under the folder and its subfolders, as asset paths, sorted

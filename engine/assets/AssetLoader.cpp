@@ -2,10 +2,12 @@
 
 #include <algorithm>
 #include <array>
+#include <unordered_map>
 
 #include <fmt/format.h>
 
 #include "engine/assets/AssetDatabase.h"
+#include "engine/assets/JsonFields.h"
 #include "engine/core/MathFields.h"
 #include "engine/core/TreeCopy.h"
 
@@ -65,17 +67,80 @@ std::vector<GameObject*> ObjectBatch::CopyInto(World& world, bool asTemplate) co
 
 // ---- AssetLoader -------------------------------------------------------------------------
 
+// The loader's state while it reads one file: the ids seen so far and the fields waiting
+// for every object of the file to exist.
+class AssetLoader::Reader final : private ReferenceResolver {
+public:
+    Reader(AssetDatabase& database, std::string file);
+
+    std::unique_ptr<DataAsset> ReadDataAsset(const Json& document, std::string_view name);
+    ObjectBatch ReadTemplate(const Json& document, std::string_view defaultName);
+    ObjectBatch ReadScene(const Json& document);
+
+private:
+    struct PendingFields {
+        Component* component;
+        Json fields;
+        std::string path;
+    };
+    struct IdEntry {
+        Object* object;
+        std::string path;
+    };
+
+    GameObject* ReadObject(const Json& object, Transform* parent, const std::string& parentPath,
+                           std::string_view defaultName);
+    GameObject* CreateInstance(const Json& object, const std::string& parentPath,
+                               std::string_view defaultName, std::string& path);
+    void ReadCommon(const Json& object, GameObject& go, const std::string& path);
+    void ReadComponents(const Json& list, GameObject& go, const std::string& path);
+    void ReadOverrides(const Json& set, GameObject& go, const std::string& path);
+    void RegisterId(const Json& id, Object& object, const std::string& path);
+    void ReadPendingFields();
+
+    Object* Resolve(const FieldValue& reference) override;
+    Object* ResolveJson(const Json& reference);
+
+    [[noreturn]] void Fail(std::string_view path, std::string_view message) const;
+
+    AssetDatabase& database_;
+    std::string file_;
+    ReadContext context_;
+    ObjectBatch batch_;
+    bool allowIds_ = true;
+    std::unordered_map<std::string, IdEntry> ids_;
+    std::vector<PendingFields> pending_;
+};
+
 AssetLoader::AssetLoader(AssetDatabase& database, std::string file)
+    : reader_(std::make_unique<Reader>(database, std::move(file))) {}
+AssetLoader::~AssetLoader() = default;
+
+std::unique_ptr<DataAsset> AssetLoader::ReadDataAsset(const JsonDocument& document,
+                                                      std::string_view name) {
+    return reader_->ReadDataAsset(JsonOf(document), name);
+}
+
+ObjectBatch AssetLoader::ReadTemplate(const JsonDocument& document, std::string_view defaultName) {
+    return reader_->ReadTemplate(JsonOf(document), defaultName);
+}
+
+ObjectBatch AssetLoader::ReadScene(const JsonDocument& document) {
+    return reader_->ReadScene(JsonOf(document));
+}
+
+AssetLoader::Reader::Reader(AssetDatabase& database, std::string file)
     : database_(database), file_(std::move(file)) {
     context_.resolver = this;
 }
 
-void AssetLoader::Fail(std::string_view path, std::string_view message) const {
+void AssetLoader::Reader::Fail(std::string_view path, std::string_view message) const {
     if (path.empty()) throw LoadError(fmt::format("{}: {}", file_, message));
     throw LoadError(fmt::format("{}: {}: {}", file_, path, message));
 }
 
-std::unique_ptr<DataAsset> AssetLoader::ReadDataAsset(const Json& document, std::string_view name) {
+std::unique_ptr<DataAsset> AssetLoader::Reader::ReadDataAsset(const Json& document,
+                                                              std::string_view name) {
     allowIds_ = false;
     const Json* typeName = Member(document, "type");
     if (!typeName || !typeName->is_string())
@@ -96,7 +161,7 @@ std::unique_ptr<DataAsset> AssetLoader::ReadDataAsset(const Json& document, std:
     return asset;
 }
 
-ObjectBatch AssetLoader::ReadTemplate(const Json& document, std::string_view defaultName) {
+ObjectBatch AssetLoader::Reader::ReadTemplate(const Json& document, std::string_view defaultName) {
     for (const auto& [key, value] : document.items())
         if (key != "template")
             Fail("", fmt::format("unknown member \"{}\" (a template file holds only \"template\")",
@@ -108,7 +173,7 @@ ObjectBatch AssetLoader::ReadTemplate(const Json& document, std::string_view def
     return std::move(batch_);
 }
 
-ObjectBatch AssetLoader::ReadScene(const Json& document) {
+ObjectBatch AssetLoader::Reader::ReadScene(const Json& document) {
     for (const auto& [key, value] : document.items())
         if (key != "objects")
             Fail("",
@@ -123,8 +188,9 @@ ObjectBatch AssetLoader::ReadScene(const Json& document) {
     return std::move(batch_);
 }
 
-GameObject* AssetLoader::ReadObject(const Json& object, Transform* parent,
-                                    const std::string& parentPath, std::string_view defaultName) {
+GameObject* AssetLoader::Reader::ReadObject(const Json& object, Transform* parent,
+                                            const std::string& parentPath,
+                                            std::string_view defaultName) {
     if (!object.is_object()) Fail(parentPath, "expected an object, found " + Shown(object));
     const bool isInstance = object.contains("instance");
     std::string path;
@@ -163,8 +229,8 @@ GameObject* AssetLoader::ReadObject(const Json& object, Transform* parent,
     return go;
 }
 
-GameObject* AssetLoader::CreateInstance(const Json& object, const std::string& parentPath,
-                                        std::string_view defaultName, std::string& path) {
+GameObject* AssetLoader::Reader::CreateInstance(const Json& object, const std::string& parentPath,
+                                                std::string_view defaultName, std::string& path) {
     const Json& source = object["instance"];
     const Json* name = Member(object, "name");
     if (name && !name->is_string())
@@ -186,7 +252,7 @@ GameObject* AssetLoader::CreateInstance(const Json& object, const std::string& p
     return go;
 }
 
-void AssetLoader::ReadCommon(const Json& object, GameObject& go, const std::string& path) {
+void AssetLoader::Reader::ReadCommon(const Json& object, GameObject& go, const std::string& path) {
     if (const Json* id = Member(object, "id")) RegisterId(*id, go, path);
     if (const Json* tag = Member(object, "tag")) {
         if (!tag->is_string()) Fail(path, "tag: expected a string, found " + Shown(*tag));
@@ -233,7 +299,8 @@ void AssetLoader::ReadCommon(const Json& object, GameObject& go, const std::stri
     }
 }
 
-void AssetLoader::ReadComponents(const Json& list, GameObject& go, const std::string& path) {
+void AssetLoader::Reader::ReadComponents(const Json& list, GameObject& go,
+                                         const std::string& path) {
     if (!list.is_array()) Fail(path, "components: expected an array, found " + Shown(list));
     for (std::size_t i = 0; i < list.size(); ++i) {
         const Json& entry = list[i];
@@ -258,7 +325,7 @@ void AssetLoader::ReadComponents(const Json& list, GameObject& go, const std::st
     }
 }
 
-void AssetLoader::ReadOverrides(const Json& set, GameObject& go, const std::string& path) {
+void AssetLoader::Reader::ReadOverrides(const Json& set, GameObject& go, const std::string& path) {
     if (!set.is_object())
         Fail(path, "set: expected an object of component types, found " + Shown(set));
     for (const auto& [name, fields] : set.items()) {
@@ -273,7 +340,7 @@ void AssetLoader::ReadOverrides(const Json& set, GameObject& go, const std::stri
     }
 }
 
-void AssetLoader::RegisterId(const Json& id, Object& object, const std::string& path) {
+void AssetLoader::Reader::RegisterId(const Json& id, Object& object, const std::string& path) {
     if (!id.is_string()) Fail(path, "id: expected a string, found " + Shown(id));
     const auto [it, inserted] = ids_.try_emplace(id.get<std::string>(), IdEntry{&object, path});
     if (!inserted)
@@ -281,7 +348,7 @@ void AssetLoader::RegisterId(const Json& id, Object& object, const std::string& 
              fmt::format("duplicate id \"{}\" (also used by {})", it->first, it->second.path));
 }
 
-void AssetLoader::ReadPendingFields() {
+void AssetLoader::Reader::ReadPendingFields() {
     for (PendingFields& p : pending_) {
         try {
             ReadFields([c = p.component](FieldVisitor& v) { c->Reflect(v); }, p.fields, context_);
@@ -292,11 +359,11 @@ void AssetLoader::ReadPendingFields() {
     pending_.clear();
 }
 
-Object* AssetLoader::Resolve(const FieldValue& reference) {
+Object* AssetLoader::Reader::Resolve(const FieldValue& reference) {
     return ResolveJson(JsonOf(reference));
 }
 
-Object* AssetLoader::ResolveJson(const Json& reference) {
+Object* AssetLoader::Reader::ResolveJson(const Json& reference) {
     if (!reference.is_object()) ThrowBadReference(reference);
     if (const Json* asset = Member(reference, "asset")) {
         if (reference.size() != 1 || !asset->is_string()) ThrowBadReference(reference);

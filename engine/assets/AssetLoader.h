@@ -39,11 +39,10 @@
 #include <memory>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <vector>
 
 #include "engine/assets/DataAsset.h"
-#include "engine/assets/JsonFields.h"
+#include "engine/assets/JsonDocument.h"
 #include "engine/core/World.h"
 
 namespace engine {
@@ -73,47 +72,20 @@ private:
 
 // Reads one parsed file. `file` is the name errors show, e.g. "Scenes/Store.json"; asset
 // references and template instances are loaded through the database.
-class AssetLoader final : private ReferenceResolver {
+class AssetLoader final {
 public:
     AssetLoader(AssetDatabase& database, std::string file);
+    ~AssetLoader();
+    AssetLoader(const AssetLoader&) = delete;
+    AssetLoader& operator=(const AssetLoader&) = delete;
 
-    std::unique_ptr<DataAsset> ReadDataAsset(const Json& document, std::string_view name);
-    ObjectBatch ReadTemplate(const Json& document, std::string_view defaultName);
-    ObjectBatch ReadScene(const Json& document);
+    std::unique_ptr<DataAsset> ReadDataAsset(const JsonDocument& document, std::string_view name);
+    ObjectBatch ReadTemplate(const JsonDocument& document, std::string_view defaultName);
+    ObjectBatch ReadScene(const JsonDocument& document);
 
 private:
-    struct PendingFields {
-        Component* component;
-        Json fields;
-        std::string path;
-    };
-    struct IdEntry {
-        Object* object;
-        std::string path;
-    };
-
-    GameObject* ReadObject(const Json& object, Transform* parent, const std::string& parentPath,
-                           std::string_view defaultName);
-    GameObject* CreateInstance(const Json& object, const std::string& parentPath,
-                               std::string_view defaultName, std::string& path);
-    void ReadCommon(const Json& object, GameObject& go, const std::string& path);
-    void ReadComponents(const Json& list, GameObject& go, const std::string& path);
-    void ReadOverrides(const Json& set, GameObject& go, const std::string& path);
-    void RegisterId(const Json& id, Object& object, const std::string& path);
-    void ReadPendingFields();
-
-    Object* Resolve(const FieldValue& reference) override;
-    Object* ResolveJson(const Json& reference);
-
-    [[noreturn]] void Fail(std::string_view path, std::string_view message) const;
-
-    AssetDatabase& database_;
-    std::string file_;
-    ReadContext context_;
-    ObjectBatch batch_;
-    bool allowIds_ = true;
-    std::unordered_map<std::string, IdEntry> ids_;
-    std::vector<PendingFields> pending_;
+    class Reader; // the JSON side, in the source file
+    std::unique_ptr<Reader> reader_;
 };
 
 } // namespace engine

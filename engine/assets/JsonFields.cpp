@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <limits>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -99,6 +100,22 @@ public:
 const JsonFormat jsonFormat;
 
 } // namespace
+
+JsonDocument::JsonDocument() = default;
+JsonDocument::JsonDocument(std::unique_ptr<Value> value) : value_(std::move(value)) {}
+JsonDocument::~JsonDocument() = default;
+JsonDocument::JsonDocument(JsonDocument&&) noexcept = default;
+JsonDocument& JsonDocument::operator=(JsonDocument&&) noexcept = default;
+
+JsonDocument MakeJsonDocument(Json json) {
+    return JsonDocument(
+        std::make_unique<JsonDocument::Value>(JsonDocument::Value{std::move(json)}));
+}
+
+const Json& JsonOf(const JsonDocument& document) {
+    static const Json empty;
+    return document.value() ? document.value()->json : empty;
+}
 
 FieldValue JsonValue(const Json& node) {
     return FieldValue(jsonFormat, &node);

@@ -7,11 +7,20 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/assets/JsonDocument.h"
 #include "engine/core/Reflect.h"
 
 namespace engine {
 
 using Json = nlohmann::json;
+
+struct JsonDocument::Value {
+    Json json;
+};
+
+JsonDocument MakeJsonDocument(Json json);
+// The document's value; null for an empty document.
+const Json& JsonOf(const JsonDocument& document);
 
 // A node of a parsed JSON file as the field traits read it; valid while `node` lives.
 FieldValue JsonValue(const Json& node);

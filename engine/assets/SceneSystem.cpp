@@ -2,6 +2,7 @@
 
 #include <fmt/format.h>
 
+#include "engine/assets/JsonFields.h"
 #include "engine/core/Debug.h"
 
 namespace engine {
@@ -11,7 +12,8 @@ namespace {
 constexpr std::string_view BuildListPath = "Scenes/BuildList";
 
 std::vector<std::string> ReadBuildList(const AssetDatabase& database) {
-    const Json document = database.ReadDocument(BuildListPath);
+    const JsonDocument parsed = database.ReadDocument(BuildListPath);
+    const Json& document = JsonOf(parsed);
     const std::string file = AssetDatabase::FileName(BuildListPath);
     for (const auto& [key, value] : document.items())
         if (key != "scenes") throw LoadError(fmt::format("{}: unknown member \"{}\"", file, key));
@@ -138,7 +140,7 @@ void SceneSystem::PreUpdate() {
             return;
         case 1:
             load.batch.emplace(database_.BuildScene(PathOf(load.buildIndex), load.document));
-            load.document = Json();
+            load.document = JsonDocument();
             load.operation.SetProgress(0.9f);
             load.stage = 2;
             return;

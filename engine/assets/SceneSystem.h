@@ -67,7 +67,7 @@ private:
         AsyncOperation operation;
         int buildIndex;
         int stage = 0; // 0: read the file, 1: build, 2: wait for activation
-        Json document;
+        JsonDocument document;
         std::optional<ObjectBatch> batch;
     };
 

@@ -34,11 +34,11 @@ inline engine::AssetDatabase& Database() {
 }
 
 // The input as a document, or nothing when the reader refuses it as JSON.
-inline std::optional<engine::Json> Document(const std::uint8_t* data, std::size_t size) {
+inline std::optional<engine::JsonDocument> Document(const std::uint8_t* data, std::size_t size) {
     try {
         engine::Json document =
             engine::ParseJson({reinterpret_cast<const char*>(data), size}, "Fuzz.json");
-        if (document.is_object()) return document;
+        if (document.is_object()) return engine::MakeJsonDocument(std::move(document));
     } catch (const engine::LoadError&) {
     }
     return std::nullopt;

@@ -9,8 +9,8 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     try {
-        const engine::Json document =
-            engine::ParseJson({reinterpret_cast<const char*>(data), size}, "Fuzz.json");
+        const engine::JsonDocument document = engine::MakeJsonDocument(
+            engine::ParseJson({reinterpret_cast<const char*>(data), size}, "Fuzz.json"));
         engine::AnimatorController::FromJson(document, "Fuzz");
     } catch (const engine::LoadError&) {
     }

@@ -11,6 +11,7 @@
 
 #include "engine/anim/Animator.h"
 #include "engine/anim/AnimatorController.h"
+#include "engine/assets/JsonFields.h"
 #include "engine/platform/TestHarness.h"
 
 namespace animtest {
@@ -62,7 +63,7 @@ private:
 };
 
 inline std::shared_ptr<AnimatorController> Controller(const char* json) {
-    return AnimatorController::FromJson(Json::parse(json), "test");
+    return AnimatorController::FromJson(MakeJsonDocument(Json::parse(json)), "test");
 }
 
 // A customer with an animator playing `controller`; the test keeps the controller alive.

@@ -10,6 +10,7 @@
 #include "AnimTestSupport.h"
 #include "engine/anim/AnimComponents.h"
 #include "engine/assets/AssetDatabase.h"
+#include "engine/assets/JsonFields.h"
 #include "engine/assets/Resources.h"
 
 using namespace engine;
@@ -162,7 +163,7 @@ class AnimatorControllerErrors : public ::testing::TestWithParam<BadController> 
 TEST_P(AnimatorControllerErrors, AreLoadErrorsNamingTheProblem) {
     const BadController& k = GetParam();
     try {
-        AnimatorController::FromJson(Json::parse(k.json));
+        AnimatorController::FromJson(MakeJsonDocument(Json::parse(k.json)));
         ADD_FAILURE() << "loaded: " << k.json;
     } catch (const LoadError& e) {
         EXPECT_NE(std::string(e.what()).find(k.message), std::string::npos) << e.what();

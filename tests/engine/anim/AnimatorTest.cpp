@@ -2,6 +2,7 @@
 
 #include "AnimTestSupport.h"
 #include "engine/anim/AnimationSystem.h"
+#include "engine/assets/JsonFields.h"
 
 using namespace engine;
 using namespace animtest;
@@ -250,7 +251,7 @@ TEST_P(AnimatorConditions, TransitionFollowsTheCondition) {
               {"to", "B"},
               {"conditions",
                {{{"parameter", "P"}, {"mode", k.mode}, {"threshold", k.threshold}}}}}}}}}}};
-    const auto controller = AnimatorController::FromJson(document);
+    const auto controller = AnimatorController::FromJson(MakeJsonDocument(document));
     TestHarness h;
     AnimatedCustomer c(controller);
     const std::string type = k.type;
