@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 
 #include "engine/core/World.h"
+#include "game/CounterReport.h"
 #include "game/Data/DataManager.h"
 #include "game/Furnitures/ShelvingUnit.h"
 #include "game/PlayerController.h"
@@ -81,7 +82,7 @@ std::string DescribeDay() {
 std::string DescribeStore() {
     const PlayerController* player = engine::FindObjectOfType<PlayerController>();
     std::string out = player ? DescribePlayer(*player) : std::string("player=none");
-    return out + DescribeBoxes() + DescribeShelves() + DescribeDay();
+    return out + DescribeBoxes() + DescribeShelves() + DescribeCounter() + DescribeDay();
 }
 
 } // namespace Veltrane::Marlowick

@@ -1,5 +1,6 @@
 // icongen: draws the catalogue's icons from the product and furniture assets, and the
-// heads-up display's day and night icons (Icons/Hud/Day.png, Icons/Hud/Night.png).
+// heads-up display's day and night icons (Icons/Hud/Day.png, Icons/Hud/Night.png) and the
+// notes and coins of the counter's change (Icons/Money/<cents>.png).
 //   icongen <asset root> <generated root>
 // Each entry's icon.texture ("Icons/Products/Milk.png") is written under the generated
 // root, where the game finds it next to the synthesised sounds. Every run writes the same
@@ -17,6 +18,7 @@
 #include "CatalogueReader.h"
 #include "DayNightPainter.h"
 #include "IconPainter.h"
+#include "MoneyPainter.h"
 
 namespace {
 
@@ -65,6 +67,18 @@ bool WriteHudIcons(const std::filesystem::path& outputRoot, std::set<std::string
            WriteIcon(outputRoot / "Icons/Hud/Night.png", painter.Size(), night);
 }
 
+// One picture per value the cash drawer pays out, named by its cents.
+bool WriteMoneyIcons(const std::filesystem::path& outputRoot, std::set<std::string>& written) {
+    const MoneyPainter painter;
+    for (const int cents : {5000, 2000, 1000, 500, 100, 50, 25, 10, 5, 1}) {
+        const std::string name = "Icons/Money/" + std::to_string(cents) + ".png";
+        std::vector<std::uint8_t> pixels = painter.Paint(cents);
+        written.insert(name);
+        if (!WriteIcon(outputRoot / name, painter.Size(), pixels)) return false;
+    }
+    return true;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -102,7 +116,7 @@ int main(int argc, char** argv) {
         }
         if (!WriteIcon(outputRoot / job.texture, painter.Size(), pixels)) return 1;
     }
-    if (!WriteHudIcons(outputRoot, written)) return 1;
+    if (!WriteHudIcons(outputRoot, written) || !WriteMoneyIcons(outputRoot, written)) return 1;
     std::error_code ec;
     std::filesystem::create_directories(outputRoot / "Icons", ec);
     std::ofstream(outputRoot / "Icons" / "icons.stamp") << written.size() << " icons\n";
