@@ -217,6 +217,22 @@ TEST(CheckoutPayment, ADoubleScanCountsOnceAndStartsOnePayment) {
     EXPECT_EQ(s.data->Data().CurrentExperience, 2) << "one point per item, not per tap";
 }
 
+TEST(CheckoutPayment, APaymentStartsOnlyOnceAllTheGoodsAreOnTheCounter) {
+    CheckoutScene s;
+    Product& a = s.AddProduct(300);
+    s.customer->Inventory() = {&a, &a};
+    s.placing = s.store->StartCoroutine(s.counter->PlaceProducts(s.customer));
+    ASSERT_TRUE(s.h.StepUntil([&] { return !s.counter->CheckoutItems().empty(); }, 120));
+    s.counter->CheckoutItems().front()->Scan();
+    EXPECT_EQ(s.counter->CurrentState(), State::Placing) << "no payment before the goods are out";
+    ASSERT_TRUE(s.h.StepUntil([&] { return !s.placing.IsRunning(); }, 120));
+    s.random.Push(CardDraw);
+    s.counter->CheckoutItems().front()->Scan();
+    s.h.Step(3);
+    ASSERT_EQ(s.counter->CurrentState(), State::CardPay);
+    EXPECT_EQ(s.counter->TotalPrice(), Money("6.00"));
+}
+
 TEST(CheckoutPayment, CashierScansOnePerSecondAndBooksASecondAfterTheHandOver) {
     CheckoutScene s;
     Product& a = s.AddProduct(199);

@@ -1,6 +1,8 @@
 // A headless till: the saved game, the display's toast, cash drawer and card terminal, the
 // store manager's leave-button event, a counter with its monitor, camera, leave button and
-// hidden cashier, one customer at the head of the line and products with cube models. The
+// hidden cashier, one customer at the head of the line (standing still: its own visit never
+// starts) and products with cube models. The main camera looks at a box on the payment
+// layer, so a click in the middle of the screen takes what the customer holds out. The
 // random draws are scripted: queue them before the step that makes them.
 #pragma once
 
@@ -21,10 +23,14 @@
 #include "engine/core/Application.h"
 #include "engine/core/Debug.h"
 #include "engine/core/Random.h"
+#include "engine/input/ScriptedInput.h"
+#include "engine/physics/Collider.h"
 #include "engine/platform/EngineTypes.h"
 #include "engine/platform/TestHarness.h"
+#include "engine/render/Camera.h"
 #include "engine/render/MeshFilter.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/render/Screen.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Label.h"
 #include "game/AudioManager.h"
@@ -103,11 +109,13 @@ public:
         ASSERT_TRUE(h.StepUntil([&] { return !placing.IsRunning(); }, 60 * 30));
     }
 
-    // Scans every item on the counter by the player's tap, then lets the customer hand over.
+    // Scans every item on the counter by the player's tap, then takes the customer's money.
     void ScanAll() {
         const std::vector<engine::Handle<CheckoutItem>> items = counter->CheckoutItems();
         for (const auto& item : items)
             if (item) item->Scan();
+        h.Step();
+        input.Click({engine::Screen::width() / 2.0f, engine::Screen::height() / 2.0f});
         h.Step(3);
     }
 
@@ -119,6 +127,7 @@ private:
 
 public:
     engine::TestHarness& h = harness_;
+    engine::ScriptedInput input{harness_.world};
     engine::ScriptedRandom random;
     DataManager* data = nullptr;
     UIManager* ui = nullptr;
@@ -207,6 +216,18 @@ private:
         till->SetActive(true);
     }
 
+    void BuildPaymentView() {
+        engine::World& w = h.world;
+        engine::GameObject* eye = w.CreateObject("Main Camera");
+        eye->SetTag("MainCamera");
+        eye->transform().SetPosition({0, 1, -5});
+        eye->AddComponent<engine::Camera>();
+        engine::GameObject* payment = w.CreateObject("Payment");
+        payment->SetLayer(10); // the payment mask 1024
+        payment->transform().SetPosition({0, 1, 0});
+        payment->AddComponent<engine::BoxCollider>();
+    }
+
     void Build() {
         engine::World& w = h.world;
         data = w.CreateObject("Data")->AddComponent<DataManager>();
@@ -220,7 +241,9 @@ private:
         store->checkoutCounter = counter;
         manager->SetActive(true);
         customer = w.CreateObject("Customer")->AddComponent<Customer>();
+        customer->SetEnabled(false);
         customer->transform().SetPosition({4, 0, 1});
+        BuildPaymentView();
     }
 
     std::filesystem::path root_;
