@@ -1,20 +1,12 @@
 #include "engine/render/FontAtlas.h"
 
 #include <algorithm>
-#include <cstdlib>
 #include <filesystem>
 
 #include <imgui.h>
 #include <imgui_internal.h>
 
-#include "engine/text/Utf8.h"
-
 namespace engine {
-
-std::string DefaultFontPath() {
-    if (const char* env = std::getenv("MARLOWICK_FONT"); env && *env) return env;
-    return "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
-}
 
 FontAtlas::FontAtlas() = default;
 FontAtlas::~FontAtlas() = default;
@@ -53,11 +45,15 @@ bool FontAtlas::Build(const std::string& file, float bakePixels, std::string& er
     glyphs_.clear();
     const float em = font->FontSize;
     for (const ImFontGlyph& g : font->Glyphs)
-        glyphs_.push_back({g.Codepoint, g.X0 / em, g.Y0 / em, g.X1 / em, g.Y1 / em, g.AdvanceX / em,
-                           g.U0, 1.0f - g.V0, g.U1, 1.0f - g.V1, g.Visible != 0});
+        glyphs_.push_back({g.Codepoint, g.X0 / em, g.Y0 / em, g.X1 / em, g.Y1 / em, g.U0,
+                           1.0f - g.V0, g.U1, 1.0f - g.V1, g.Visible != 0});
     std::sort(glyphs_.begin(), glyphs_.end(),
               [](const Glyph& a, const Glyph& b) { return a.codepoint < b.codepoint; });
-    lineHeight_ = (font->Ascent - font->Descent) / em;
+    ascent_ = font->Ascent / em;
+    if (!metrics_.Load(file)) {
+        error = "cannot read the font's metrics from " + file;
+        return false;
+    }
     atlas_ = std::move(atlas);
     font_ = font;
     texture_ = std::move(texture);
@@ -72,80 +68,58 @@ const FontAtlas::Glyph* FontAtlas::Find(unsigned codepoint) const {
     return nullptr;
 }
 
-std::vector<FontAtlas::Line> FontAtlas::Arrange(const std::vector<RichTextRun>& runs,
-                                                float pointsPerUnit) const {
-    std::vector<Line> lines(1);
-    for (const RichTextRun& run : runs) {
-        const float size = run.size / pointsPerUnit;
-        if (run.kind == RichTextRun::Kind::LineBreak) {
-            lines.back().height = std::max(lines.back().height, size * lineHeight_);
-            lines.emplace_back();
-            continue;
-        }
-        if (run.kind != RichTextRun::Kind::Text) continue; // no sprites in the world
-        const Color32 color = Color32::FromColor(run.color);
-        for (std::size_t i = 0; i < run.text.size();) {
-            const Utf8Char decoded = DecodeUtf8(std::string_view(run.text).substr(i));
-            const unsigned c = decoded.codePoint;
-            i += decoded.length;
-            Line& line = lines.back();
-            line.height = std::max(line.height, size * lineHeight_);
-            const Glyph* g = Find(c);
-            if (!g) continue;
-            line.glyphs.push_back({*g, line.width, size, color});
-            line.width += g->advance * size;
-        }
+// Run sizes are heights (ascent to descent) in points, as Dear ImGui sizes a font; the layout
+// works in em of the label's units.
+TextLayoutResult FontAtlas::Arrange(const std::vector<RichTextRun>& runs,
+                                    float pointsPerUnit) const {
+    const float toEm = 1.0f / (pointsPerUnit * metrics_.pixelHeightPerEm());
+    std::vector<RichTextRun> scaled = runs;
+    for (RichTextRun& run : scaled) {
+        run.size *= toEm;
+        run.monoSpace /= pointsPerUnit;
     }
-    // An empty line still takes the height of the text around it.
-    float lastHeight = 0;
-    for (Line& line : lines) {
-        if (line.height == 0) line.height = lastHeight;
-        lastHeight = line.height;
-    }
-    return lines;
+    return LayoutText(scaled, TextLayoutSettings{}, metrics_);
 }
 
 Vector2 FontAtlas::Measure(const std::vector<RichTextRun>& runs, float pointsPerUnit) const {
     if (!IsBuilt()) return Vector2::zero;
-    Vector2 size;
-    for (const Line& line : Arrange(runs, pointsPerUnit)) {
-        size.x = std::max(size.x, line.width);
-        size.y += line.height;
-    }
-    return size;
+    return Arrange(runs, pointsPerUnit).size;
+}
+
+// `x` is the glyph's left end and `baseline` its line's, in the label's plane.
+void FontAtlas::AddQuad(Mesh& mesh, const LaidGlyph& laid, float x, float baseline) const {
+    if (laid.sprite >= 0 || laid.codepoint == '\t') return; // no sprites in the world
+    const Glyph* g = Find(unsigned(laid.codepoint));
+    if (!g || !g->visible) return;
+    const float height = laid.size * metrics_.pixelHeightPerEm();
+    const float x0 = x + g->x0 * height, x1 = x + g->x1 * height;
+    // Glyph boxes hang from the baked line top, which sits ascent_ above the baseline.
+    const float y0 = baseline - (g->y0 - ascent_) * height;
+    const float y1 = baseline - (g->y1 - ascent_) * height;
+    const auto base = std::uint32_t(mesh.vertices.size());
+    mesh.vertices.insert(mesh.vertices.end(), {{x0, y1, 0}, {x1, y1, 0}, {x1, y0, 0}, {x0, y0, 0}});
+    mesh.uv.insert(mesh.uv.end(), {{g->u0, g->v1}, {g->u1, g->v1}, {g->u1, g->v0}, {g->u0, g->v0}});
+    mesh.colors.insert(mesh.colors.end(), 4, Color32::FromColor(laid.color));
+    mesh.normals.insert(mesh.normals.end(), 4, Vector3::back);
+    mesh.indices.insert(mesh.indices.end(), {base, base + 2, base + 1, base, base + 3, base + 2});
 }
 
 std::shared_ptr<Mesh> FontAtlas::Layout(const std::vector<RichTextRun>& runs,
-                                        TextAlignment alignment, float pointsPerUnit) const {
+                                        float pointsPerUnit) const {
     auto mesh = std::make_shared<Mesh>();
     if (!IsBuilt()) return mesh;
-    const std::vector<Line> lines = Arrange(runs, pointsPerUnit);
-    float total = 0;
-    for (const Line& line : lines) total += line.height;
-    float top = total * 0.5f;
-    for (const Line& line : lines) {
-        const float shift = alignment == TextAlignment::Left     ? 0.0f
-                            : alignment == TextAlignment::Center ? -line.width * 0.5f
-                                                                 : -line.width;
-        for (const PlacedGlyph& pg : line.glyphs) {
-            const Glyph& g = pg.glyph;
-            if (!g.visible) continue;
-            const float x0 = shift + pg.x + g.x0 * pg.size, x1 = shift + pg.x + g.x1 * pg.size;
-            // Glyph boxes hang from the line top; centre the smaller runs' glyphs on the
-            // line's baseline by letting them hang from a lower top.
-            const float lineTop = top - (line.height - pg.size * lineHeight_);
-            const float y0 = lineTop - g.y0 * pg.size, y1 = lineTop - g.y1 * pg.size;
-            const auto base = std::uint32_t(mesh->vertices.size());
-            mesh->vertices.insert(mesh->vertices.end(),
-                                  {{x0, y1, 0}, {x1, y1, 0}, {x1, y0, 0}, {x0, y0, 0}});
-            mesh->uv.insert(mesh->uv.end(),
-                            {{g.u0, g.v1}, {g.u1, g.v1}, {g.u1, g.v0}, {g.u0, g.v0}});
-            mesh->colors.insert(mesh->colors.end(), 4, pg.color);
-            mesh->normals.insert(mesh->normals.end(), 4, Vector3::back);
-            mesh->indices.insert(mesh->indices.end(),
-                                 {base, base + 2, base + 1, base, base + 3, base + 2});
+    const TextLayoutResult laid = Arrange(runs, pointsPerUnit);
+    // The layout aligns the lines in a box as wide as the widest; moving the box by the
+    // line's own alignment puts each line against x = 0.
+    const float top = laid.size.y * 0.5f;
+    for (const LaidLine& line : laid.lines) {
+        const float shift = line.align == TextAlign::Left     ? 0.0f
+                            : line.align == TextAlign::Center ? -laid.size.x * 0.5f
+                                                              : -laid.size.x;
+        for (std::size_t i = line.first; i < line.first + line.count; ++i) {
+            const LaidGlyph& g = laid.glyphs[i];
+            AddQuad(*mesh, g, shift + g.pen.x + g.glyphOffset, top - g.pen.y);
         }
-        top -= line.height;
     }
     mesh->MarkChanged();
     return mesh;

@@ -6,10 +6,9 @@
 #include <vector>
 
 #include "engine/math/Color.h"
+#include "engine/render/TextAlign.h"
 
 namespace engine {
-
-enum class TextAlign { Left, Center, Right };
 
 // The style text starts with: the label's colour, size and alignment. Sizes are in the
 // label's own unit (canvas units for widgets, points for labels in the world).

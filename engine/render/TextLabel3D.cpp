@@ -22,8 +22,7 @@ const std::shared_ptr<const Mesh>& TextLabel3D::MeshFor(const FontAtlas& atlas) 
     if (mesh_ && meshAtlas_ == &atlas && meshText_ == text_ && meshSize_ == fontSize_ &&
         sameColor && meshAlignment_ == alignment_)
         return mesh_;
-    const RichTextStyle style{color_, fontSize_, TextAlign::Left};
-    mesh_ = atlas.Layout(ParseRichTextRuns(text_, style), alignment_, PointsPerUnit);
+    mesh_ = atlas.Layout(ParseRichTextRuns(text_, {color_, fontSize_, alignment_}), PointsPerUnit);
     meshAtlas_ = &atlas;
     meshText_ = text_;
     meshSize_ = fontSize_;

@@ -10,23 +10,6 @@
 
 namespace engine {
 
-template <>
-struct FieldTraits<TextAlignment> {
-    static constexpr bool HasReferences = false;
-    static void Read(TextAlignment& f, const FieldValue& v, ReadContext&) {
-        if (v.Is("Left"))
-            f = TextAlignment::Left;
-        else if (v.Is("Center"))
-            f = TextAlignment::Center;
-        else if (v.Is("Right"))
-            f = TextAlignment::Right;
-        else
-            ThrowFieldError("expected \"Left\", \"Center\" or \"Right\"", v);
-    }
-    static void Copy(TextAlignment& d, const TextAlignment& s) { d = s; }
-    static void Remap(TextAlignment&, const RemapTable&) {}
-};
-
 // Text standing in the world: price tags, the counter monitor, the store-name board. It
 // lies in the object's x-y plane, read from the -z side (by a camera looking along +z),
 // centred vertically on the object and aligned on it horizontally. Rich-text tags as in
@@ -43,8 +26,8 @@ public:
     void SetFontSize(float size) { fontSize_ = size; }
     Color color() const { return color_; }
     void SetColor(const Color& c) { color_ = c; }
-    TextAlignment alignment() const { return alignment_; }
-    void SetAlignment(TextAlignment a) { alignment_ = a; }
+    TextAlign alignment() const { return alignment_; }
+    void SetAlignment(TextAlign a) { alignment_ = a; }
     int sortingOrder = 0;
 
     // The glyph quads for the current text, rebuilt only when something changed.
@@ -58,14 +41,14 @@ private:
     std::string text_;
     float fontSize_ = 2.0f;
     Color color_ = Color::white;
-    TextAlignment alignment_ = TextAlignment::Center;
+    TextAlign alignment_ = TextAlign::Center;
 
     std::shared_ptr<const Mesh> mesh_;
     const FontAtlas* meshAtlas_ = nullptr;
     std::string meshText_;
     float meshSize_ = 0;
     Color meshColor_;
-    TextAlignment meshAlignment_ = TextAlignment::Center;
+    TextAlign meshAlignment_ = TextAlign::Center;
 };
 
 using WorldText = TextLabel3D;

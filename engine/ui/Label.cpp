@@ -59,8 +59,7 @@ TextLayoutResult Label::Compute(float size, float width, float height) const {
     settings.wordWrap = wordWrap;
     settings.verticalAlign = verticalAlignment;
     settings.lineSpacing = lineSpacing;
-    settings.face = font;
-    return LayoutText(Runs(size), settings, Fonts());
+    return LayoutText(Runs(size), settings, Fonts().Get(font));
 }
 
 const TextLayoutResult& Label::LayoutFor(float width, float height) const {

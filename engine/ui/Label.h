@@ -6,8 +6,8 @@
 
 #include "engine/render/RichText.h"
 #include "engine/render/Sprite.h"
+#include "engine/render/TextLayout.h"
 #include "engine/ui/Graphic.h"
-#include "engine/ui/TextLayout.h"
 
 namespace engine {
 

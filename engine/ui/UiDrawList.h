@@ -8,8 +8,8 @@
 #include "engine/math/Color.h"
 #include "engine/math/Rect.h"
 #include "engine/math/Vector2.h"
+#include "engine/render/Font.h"
 #include "engine/render/Texture.h"
-#include "engine/ui/Font.h"
 
 namespace engine {
 

@@ -4,9 +4,9 @@
 #include <functional>
 #include <memory>
 
+#include "engine/render/Font.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/Texture.h"
-#include "engine/ui/Font.h"
 
 namespace engine {
 

@@ -1,4 +1,4 @@
-#include "engine/ui/Font.h"
+#include "engine/render/Font.h"
 
 #include <cstdlib>
 #include <fstream>
@@ -65,11 +65,14 @@ float Font::Advance(char32_t codepoint) const {
     return em;
 }
 
+std::string DefaultFontPath() {
+    if (const char* custom = std::getenv("MARLOWICK_FONT"); custom && *custom) return custom;
+    return FontLibrary::DefaultPath(FontFace::Sans);
+}
+
 FontLibrary::FontLibrary() {
     for (int i = 0; i < FontFaceCount; ++i) paths_[i] = DefaultPath(FontFace(i));
-    // The same override the world labels honour.
-    if (const char* custom = std::getenv("MARLOWICK_FONT"); custom && *custom)
-        paths_[int(FontFace::Sans)] = custom;
+    paths_[int(FontFace::Sans)] = DefaultFontPath();
 }
 
 const char* FontLibrary::DefaultPath(FontFace face) {

@@ -1,4 +1,4 @@
-#include "engine/ui/TextLayout.h"
+#include "engine/render/TextLayout.h"
 
 #include <algorithm>
 #include <cmath>
@@ -153,9 +153,8 @@ void Underlines(TextLayoutResult& out, const std::vector<bool>& underlined) {
 } // namespace
 
 TextLayoutResult LayoutText(const std::vector<RichTextRun>& runs,
-                            const TextLayoutSettings& settings, const FontLibrary& fonts) {
+                            const TextLayoutSettings& settings, const Font& font) {
     TextLayoutResult out;
-    const Font& font = fonts.Get(settings.face);
     LineBuilder builder(settings, font, out);
     std::vector<bool> underlined;
     for (const RichTextRun& run : runs) {

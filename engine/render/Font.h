@@ -1,4 +1,4 @@
-// engine/ui/Font.h
+// engine/render/Font.h
 #pragma once
 
 #include <array>
@@ -8,6 +8,9 @@
 #include <unordered_map>
 
 namespace engine {
+
+// $MARLOWICK_FONT when set, else DejaVu Sans where Debian's fonts-dejavu-core puts it.
+std::string DefaultFontPath();
 
 enum class FontFace : std::uint8_t { Sans, Mono };
 inline constexpr int FontFaceCount = 2;
@@ -45,9 +48,8 @@ private:
     mutable std::unordered_map<char32_t, float> advances_;
 };
 
-// The faces the widgets use, loaded on first use: DejaVu Sans and DejaVu Sans Mono from
-// fonts-dejavu-core at their Debian paths, unless $MARLOWICK_FONT names another sans face
-// or a path is set before first use.
+// The faces the widgets use, loaded on first use: the default font (the world labels' too)
+// and DejaVu Sans Mono from fonts-dejavu-core, unless a path is set before first use.
 class FontLibrary {
 public:
     FontLibrary();

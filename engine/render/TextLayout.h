@@ -1,12 +1,12 @@
-// engine/ui/TextLayout.h
+// engine/render/TextLayout.h
 #pragma once
 
 #include <limits>
 #include <vector>
 
 #include "engine/math/Vector2.h"
+#include "engine/render/Font.h"
 #include "engine/render/RichText.h"
-#include "engine/ui/Font.h"
 
 namespace engine {
 
@@ -18,7 +18,6 @@ struct TextLayoutSettings {
     bool wordWrap = true;
     TextVerticalAlign verticalAlign = TextVerticalAlign::Top;
     float lineSpacing = 1.0f; // multiplies the font's line height
-    FontFace face = FontFace::Sans;
 };
 
 // A placed character or inline sprite. Text space: origin at the top-left of the layout
@@ -56,8 +55,8 @@ struct TextLayoutResult {
 
 // Places runs into lines: greedy word wrap at blanks (a word longer than the width breaks
 // between characters), each line aligned by the alignment in effect at its first character,
-// lines as tall as their tallest size.
+// lines as tall as their tallest size. Widgets and world labels both lay their text out here.
 TextLayoutResult LayoutText(const std::vector<RichTextRun>& runs,
-                            const TextLayoutSettings& settings, const FontLibrary& fonts);
+                            const TextLayoutSettings& settings, const Font& font);
 
 } // namespace engine

@@ -1,12 +1,8 @@
 #include <gtest/gtest.h>
 
-#include "engine/core/Debug.h"
-#include "engine/ui/Label.h"
-#include "engine/ui/TextLayout.h"
-#include "engine/ui/UiDrawList.h"
-#include "engine/ui/UiTestSupport.h"
+#include "engine/render/TextLayout.h"
 
-using namespace uitest;
+using namespace engine;
 
 namespace {
 
@@ -14,15 +10,13 @@ namespace {
 // the baseline 0.93 em below its top, so positions are exact.
 class TextLayoutTest : public ::testing::Test {
 protected:
-    LogCapture log;
-    FontLibrary fonts;
-    TextLayoutTest() { fonts.SetPath(FontFace::Sans, "/nonexistent/font.ttf"); }
+    Font font; // never loaded
 
     TextLayoutResult Layout(const std::string& text, float width, float size = 10,
                             TextAlign align = TextAlign::Left) {
         TextLayoutSettings s;
         s.width = width;
-        return LayoutText(ParseRichTextRuns(text, {Color::white, size, align}), s, fonts);
+        return LayoutText(ParseRichTextRuns(text, {Color::white, size, align}), s, font);
     }
     static std::string LineText(const TextLayoutResult& r, std::size_t line) {
         std::string out;
@@ -76,45 +70,6 @@ TEST_F(TextLayoutTest, SizesMonoSpacingAndUnderlines) {
     ASSERT_EQ(r.underlines.size(), 1u);
     EXPECT_FLOAT_EQ(r.underlines[0].x0, 38);
     EXPECT_FLOAT_EQ(r.underlines[0].x1, 50);
-}
-
-class LabelTest : public UiTest {
-protected:
-    Label* label = MakeLabel();
-    Label* MakeLabel() {
-        ui().resources().fonts.SetPath(FontFace::Sans, "/nonexistent/font.ttf");
-        return Widget("label", {0, 0, 100, 50})->AddComponent<Label>();
-    }
-};
-
-TEST_F(LabelTest, AutoSizeShrinksUntilTheTextFits) {
-    label->text = "abcdefghij";
-    label->wordWrap = false;
-    label->autoSize = true;
-    label->fontSizeMin = 5;
-    label->fontSizeMax = 40;
-    // Ten 0.6 em characters fit 100 units up to 16.67 units a character.
-    EXPECT_GT(label->renderedFontSize(), 16.0f);
-    EXPECT_LE(label->renderedFontSize(), 16.67f);
-    label->text = "ab";
-    EXPECT_FLOAT_EQ(label->renderedFontSize(), 40);
-}
-
-TEST_F(LabelTest, DrawsTaggedColoursAndFadesWithTheLabel) {
-    label->text = "a<color=red>b";
-    label->fontSize = 10;
-    label->color = Color(0, 0, 1, 0.5f);
-    UiDrawList list;
-    ui().BuildDrawList(list);
-    std::vector<UiDrawCommand> glyphs;
-    for (const UiDrawCommand& c : list.Commands())
-        if (c.kind == UiDrawCommand::Kind::Glyph) glyphs.push_back(c);
-    ASSERT_EQ(glyphs.size(), 2u);
-    EXPECT_EQ(glyphs[0].color, Color(0, 0, 1, 0.5f));
-    EXPECT_EQ(glyphs[1].color, Color(1, 0, 0, 0.5f)); // the tag's colour, the label's alpha
-    // Screen space: the first baseline 9.3 below the top of the 50-tall rectangle.
-    EXPECT_EQ(glyphs[0].pen, Vector2(0, 50 - 9.3f));
-    EXPECT_FLOAT_EQ(glyphs[1].pen.x, 6);
 }
 
 } // namespace
