@@ -14,7 +14,7 @@
 #include "game/Furnitures/ShelvingUnit.h"
 #include "game/ProductContainer/Box.h"
 #include "game/ProductContainer/Shelf.h"
-#include "tests/game/Scenes/StoreSceneFixture.h"
+#include "tests/support/StoreFixture.h"
 
 using namespace Veltrane::Marlowick;
 using Clock = std::chrono::steady_clock;
@@ -24,7 +24,7 @@ namespace {
 constexpr int Products = 1000;
 constexpr std::int32_t Pasta = 8;
 
-std::vector<Shelf*> ShelvesFor(const Product& product, scenetest::StoreSceneFixture& scene) {
+std::vector<Shelf*> ShelvesFor(const Product& product, testsupport::StoreFixture& scene) {
     engine::GameObject* unit = scene.assets.LoadTemplate("Resources/Furnitures/ShelvingUnit");
     std::vector<Shelf*> shelves;
     int capacity = 0;
@@ -54,7 +54,7 @@ std::vector<Box*> FullBoxes(Product& product) {
 }
 
 void BM_PlaceThousandProducts(benchmark::State& state) {
-    scenetest::StoreSceneFixture scene;
+    testsupport::StoreFixture scene;
     if (!scene.LoadStore()) {
         state.SkipWithError("the store scene does not load");
         return;

@@ -20,7 +20,7 @@
 #include "game/ProductContainer/Box.h"
 #include "game/Products/Product.h"
 #include "game/Store/StoreManager.h"
-#include "tests/game/Scenes/StoreSceneFixture.h"
+#include "tests/support/StoreFixture.h"
 
 namespace testsupport {
 
@@ -45,7 +45,7 @@ inline Veltrane::Marlowick::GameData WriteSaveWithBoxes(const std::filesystem::p
     using namespace Veltrane::Marlowick;
     std::vector<BoxData> records;
     {
-        scenetest::StoreSceneFixture scene(dataDir);
+        StoreFixture scene(dataDir);
         if (!scene.LoadStore()) throw std::runtime_error("the store scene does not load");
         scene.harness.Step(3);
         DataManager& data = DataManager::Instance();

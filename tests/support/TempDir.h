@@ -21,6 +21,7 @@ public:
         path_ = pattern;
     }
     ~TempDir() {
+        if (keep_) return;
         std::error_code ec;
         std::filesystem::permissions(path_, std::filesystem::perms::owner_all,
                                      std::filesystem::perm_options::add, ec);
@@ -30,9 +31,12 @@ public:
     TempDir& operator=(const TempDir&) = delete;
 
     const std::filesystem::path& Path() const { return path_; }
+    // Left in place, for a look at what a failed test wrote.
+    void Keep() { keep_ = true; }
 
 private:
     std::filesystem::path path_;
+    bool keep_ = false;
 };
 
 } // namespace testsupport

@@ -11,6 +11,7 @@
 #include "engine/analytics/AnalyticsSystem.h"
 #include "engine/analytics/JsonLinesAnalytics.h"
 #include "engine/platform/TestHarness.h"
+#include "support/TempDir.h"
 
 namespace {
 
@@ -18,10 +19,8 @@ using namespace engine;
 
 class JsonLinesAnalyticsTest : public ::testing::Test {
 protected:
-    std::filesystem::path folder = std::filesystem::temp_directory_path() /
-                                   ("marlowick-analytics-" + std::to_string(::getpid()));
-    void SetUp() override { std::filesystem::create_directories(folder); }
-    void TearDown() override { std::filesystem::remove_all(folder); }
+    const testsupport::TempDir dir;
+    const std::filesystem::path& folder = dir.Path();
 
     // The check's answer, which comes on the main thread through the dispatcher.
     DependencyStatus Check(JsonLinesAnalytics& service) {

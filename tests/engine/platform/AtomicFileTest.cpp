@@ -14,6 +14,7 @@
 #include <unistd.h>
 
 #include "engine/io/AtomicFile.h"
+#include "support/TempDir.h"
 
 using namespace engine;
 namespace fs = std::filesystem;
@@ -22,10 +23,8 @@ namespace {
 
 class AtomicFileTest : public ::testing::Test {
 protected:
-    fs::path dir = fs::temp_directory_path() /
-                   fmt::format("marlowick-atomic-{}-{:08x}", ::getpid(), std::random_device()());
-    void SetUp() override { fs::create_directories(dir); }
-    void TearDown() override { fs::remove_all(dir); }
+    const testsupport::TempDir folder;
+    const fs::path& dir = folder.Path();
 
     std::set<std::string> Names() const {
         std::set<std::string> names;

@@ -1,6 +1,7 @@
 #include "engine/prefs/PlayerPrefs.h"
 
-#include "engine/prefs/TempDir.h"
+#include "engine/prefs/PrefsTestSupport.h"
+#include "support/TempDir.h"
 
 #include <gtest/gtest.h>
 
@@ -19,7 +20,7 @@ protected:
 };
 
 TEST_F(PlayerPrefsTest, CallsReachTheInstalledStore) {
-    test::TempDir dir;
+    testsupport::TempDir dir;
     const auto path = dir.Path() / "prefs.json";
     PreferencesStore store(path);
     PlayerPrefs::SetStore(&store);

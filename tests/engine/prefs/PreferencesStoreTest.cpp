@@ -1,7 +1,8 @@
 #include "engine/prefs/PreferencesStore.h"
 
 #include "engine/core/Debug.h"
-#include "engine/prefs/TempDir.h"
+#include "engine/prefs/PrefsTestSupport.h"
+#include "support/TempDir.h"
 
 #include <bit>
 #include <cmath>
@@ -21,8 +22,8 @@ namespace {
 
 namespace fs = std::filesystem;
 using test::ReadFile;
-using test::TempDir;
 using test::WriteFile;
+using testsupport::TempDir;
 
 std::set<std::string> FileNames(const fs::path& dir) {
     std::set<std::string> names;

@@ -7,6 +7,7 @@
 
 #include "engine/assets/AssetDatabase.h"
 #include "engine/render/Model.h"
+#include "support/TempDir.h"
 
 using namespace rendertest;
 
@@ -88,14 +89,9 @@ TEST_F(RenderFixture, MaterialOfARendererWithoutOneIsAFreshDefault) {
 // Writes asset files into a private folder and loads them through a database on it.
 class AssetFiles : public RenderFixture {
 protected:
-    std::filesystem::path root = std::filesystem::temp_directory_path() /
-                                 ("marlowick-render-" + std::to_string(::getpid()) + "-" +
-                                  ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    void SetUp() override {
-        RegisterRendererTypes();
-        std::filesystem::create_directories(root);
-    }
-    void TearDown() override { std::filesystem::remove_all(root); }
+    const testsupport::TempDir folder;
+    const std::filesystem::path& root = folder.Path();
+    void SetUp() override { RegisterRendererTypes(); }
     void Write(const std::string& path, const std::string& json) {
         std::filesystem::create_directories((root / path).parent_path());
         std::ofstream(root / (path + ".json")) << json;

@@ -2,78 +2,39 @@
 // file) and checks the pixels of the screenshot it writes.
 #include <gtest/gtest.h>
 
-#include "support/RunCommand.h"
-
-#include <array>
-#include <cstdio>
-#include <cstdlib>
 #include <filesystem>
+#include <memory>
 #include <string>
 
 #include <fmt/format.h>
-#include <unistd.h>
 
 #include "engine/render/Texture.h"
+#include "support/GameWindow.h"
+#include "support/Pixels.h"
+#include "support/RunCommand.h"
 
 using namespace engine;
 
 namespace {
 
-using testsupport::InCi;
-using testsupport::OnPath;
+using testsupport::CountNear;
+using testsupport::GameRun;
 using testsupport::RunCommand;
 using testsupport::RunResult;
 
-int Channel(Color32 c, int i) {
-    return i == 0 ? c.r : i == 1 ? c.g : c.b;
-}
-
-std::size_t CountNear(const Texture& image, Color32 target, int tolerance) {
-    std::size_t n = 0;
-    for (const Color32& p : image.pixels()) {
-        bool near = true;
-        for (int i = 0; i < 3; ++i)
-            near = near && std::abs(Channel(p, i) - Channel(target, i)) <= tolerance;
-        n += near ? 1 : 0;
-    }
-    return n;
-}
-
-class Screenshot : public ::testing::Test {
-protected:
-    std::filesystem::path folder =
-        std::filesystem::temp_directory_path() / fmt::format("marlowick-shot-{}", ::getpid());
-    // The tests run from the source tree.
-    std::filesystem::path scene = std::filesystem::absolute("tests/engine/render/assets");
-    void SetUp() override { std::filesystem::create_directories(folder); }
-    void TearDown() override { std::filesystem::remove_all(folder); }
-};
+class Screenshot : public testsupport::WindowTest {};
 
 TEST_F(Screenshot, SmallSceneShowsSkyCubeFloorOutlineAndSign) {
-#ifndef MARLOWICK_GAME_BINARY
-    FAIL() << "MARLOWICK_GAME_BINARY is not defined; see tests/engine/render/screenshot.cmake";
-#else
-    if (!OnPath("xvfb-run") || !OnPath("Xvfb")) {
-        if (InCi())
-            GTEST_SKIP() << "no virtual display: xvfb-run or Xvfb is not installed (scripts/setup)";
-        FAIL() << "xvfb-run and Xvfb are needed (scripts/setup installs them)";
-    }
-    const std::filesystem::path shot = folder / "frame.png";
-    const RunResult run =
-        RunCommand(fmt::format("SDL_AUDIODRIVER=dummy xvfb-run -a -s '-screen 0 1280x720x24' '{}' "
-                               "--screenshot '{}' --frames 20 "
-                               "--data-dir '{}' --assets '{}'",
-                               MARLOWICK_GAME_BINARY, shot.string(), (folder / "data").string(),
-                               scene.string()));
-    if (run.exitCode != 0 && run.output.find("xvfb-run: error") != std::string::npos && InCi())
-        GTEST_SKIP() << "the virtual display did not start:\n" << run.output;
-    ASSERT_EQ(run.exitCode, 0) << run.output;
-
-    std::string error;
-    std::shared_ptr<Texture> image = Texture::Load(shot, error);
-    ASSERT_NE(image, nullptr) << error;
-    ASSERT_EQ(image->width(), 1280);
-    ASSERT_EQ(image->height(), 720);
+    // The tests run from the source tree; the scene is the asset folder's first.
+    GameRun run{.name = "frame",
+                .scene = "",
+                .frames = 20,
+                .assets = std::filesystem::absolute("tests/engine/render/assets"),
+                // The small scene has no ad settings, which the run reports as errors.
+                .expectNoErrors = false};
+    if (!Play(run)) GTEST_SKIP() << "the virtual display did not start:\n" << SkipReason();
+    const std::shared_ptr<Texture> image = Picture(run);
+    ASSERT_NE(image, nullptr);
     // Texture rows run bottom-up: y = height - 1 is the top of the picture.
     const Color32 top = image->GetPixel(640, 715);
     const Color32 topLeft = image->GetPixel(20, 715);
@@ -94,19 +55,17 @@ TEST_F(Screenshot, SmallSceneShowsSkyCubeFloorOutlineAndSign) {
     // The blue cube's outline is flat cyan, the sign's word flat gold.
     EXPECT_GT(CountNear(*image, {0, 255, 255, 255}, 2), 200u) << "outline";
     EXPECT_GT(CountNear(*image, {255, 210, 74, 255}, 12), 200u) << "sign text";
-    EXPECT_NE(run.output.find("screenshot of frame 20"), std::string::npos) << run.output;
-#endif
 }
 
-TEST_F(Screenshot, HeadlessRunRefusesScreenshotsClearly) {
 #ifdef MARLOWICK_GAME_BINARY
+TEST_F(Screenshot, HeadlessRunRefusesScreenshotsClearly) {
     const RunResult run = RunCommand(
         fmt::format("'{}' --headless --screenshot '{}' --data-dir '{}'", MARLOWICK_GAME_BINARY,
-                    (folder / "x.png").string(), (folder / "data").string()));
+                    File("x.png").string(), File("data").string()));
     EXPECT_NE(run.exitCode, 0);
     EXPECT_NE(run.output.find("screenshots need a window"), std::string::npos) << run.output;
-    EXPECT_FALSE(std::filesystem::exists(folder / "x.png"));
-#endif
+    EXPECT_FALSE(std::filesystem::exists(File("x.png")));
 }
+#endif
 
 } // namespace

@@ -6,6 +6,7 @@
 #include "engine/prefs/PlayerPrefs.h"
 #include "game/Ads/AdManager.h"
 #include "game/Ads/AdSettings.h"
+#include "support/TempDir.h"
 #include "tests/game/Ads/AdsFixture.h"
 
 namespace adstest {
@@ -15,9 +16,8 @@ using Events = std::vector<std::string>;
 using AnalyticsTest = AdsFixture;
 
 TEST_F(AnalyticsTest, AFirstInstallationSendsTheConversionOnceAndLaterStartsOnlyTheLaunch) {
-    const std::filesystem::path prefsFile = std::filesystem::temp_directory_path() /
-                                            ("marlowick-conversion-" + std::to_string(::getpid()));
-    std::filesystem::remove(prefsFile);
+    const testsupport::TempDir folder;
+    const std::filesystem::path prefsFile = folder.Path() / "prefs.json";
     {
         engine::PreferencesStore prefs(prefsFile);
         engine::PlayerPrefs::SetStore(&prefs);
@@ -36,7 +36,6 @@ TEST_F(AnalyticsTest, AFirstInstallationSendsTheConversionOnceAndLaterStartsOnly
     AnalyticsLogger::Instance().FirstOpen();
     EXPECT_EQ(analytics->events, Events{"first_open"});
     engine::PlayerPrefs::SetStore(&harness.prefs);
-    std::filesystem::remove(prefsFile);
 }
 
 TEST_F(AnalyticsTest, TheStartUpSwitchesCollectionOnWithTheSettingsTimeout) {

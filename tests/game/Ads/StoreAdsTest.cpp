@@ -13,7 +13,7 @@
 #include "game/Store/PC.h"
 #include "game/UI/SkipDialog.h"
 #include "game/UI/UIManager.h"
-#include "tests/game/Scenes/StoreSceneFixture.h"
+#include "support/StoreFixture.h"
 
 namespace adstest {
 namespace {
@@ -33,7 +33,7 @@ protected:
         scene.harness.Step();
     }
 
-    scenetest::StoreSceneFixture scene;
+    testsupport::StoreFixture scene;
     engine::ScriptedAds* ads = nullptr;
 };
 

@@ -7,7 +7,6 @@
 #include <functional>
 #include <iterator>
 
-#include "DataManagerFixture.h"
 #include "engine/assets/Resources.h"
 #include "game/Data/SaveSystem.h"
 #include "game/Furnitures/ShelvingUnit.h"
@@ -15,6 +14,7 @@
 #include "game/ProductContainer/Box.h"
 #include "game/Products/Product.h"
 #include "support/FileSizeLimit.h"
+#include "support/MinimalScene.h"
 
 using namespace Veltrane::Marlowick;
 using engine::Decimal;
@@ -34,8 +34,10 @@ std::vector<std::filesystem::path> SetAside(const std::filesystem::path& folder)
     return out;
 }
 
-class DataManagerRecoveryTest : public ::testing::Test, public gametest::StoreFixture {
+class DataManagerRecoveryTest : public ::testing::Test, public testsupport::MinimalScene {
 protected:
+    DataManagerRecoveryTest() : MinimalScene(testsupport::FixtureAssets()) {}
+
     // A save with a piece of furniture and a box, so a half-done load would leave them behind.
     GameData FurnishedGame() const {
         GameData game;
@@ -92,7 +94,7 @@ TEST_F(DataManagerRecoveryTest, AGameThatCannotBeLoadedIsSetAsideForANewOne) {
         const std::vector<char> bytes = ReadBytes(SavePath());
         const engine::Handle<engine::GameObject> scenePiece = ScenePiece();
 
-        DataManager& data = StartStore();
+        DataManager& data = AddDataManager();
         EXPECT_TRUE(data.IsLoaded());
         EXPECT_EQ(data.PlayerMoney().ToString(), "2000") << "a new game";
         EXPECT_TRUE(data.Data().SavedFurnitures->IsEmpty());
@@ -125,7 +127,7 @@ TEST_F(DataManagerRecoveryTest, AbsentListsComeBackEmptyAndLaterSavesHoldTheFurn
         SaveSystem::SaveFile(saved, SavePath());
     }
     {
-        DataManager& data = StartStore();
+        DataManager& data = AddDataManager();
         ASSERT_TRUE(data.Data().SavedBoxes && data.Data().CustomPrices &&
                     data.Data().LicensedProducts);
         data.AddCustomProductPrice({7, 250});
@@ -154,7 +156,7 @@ TEST_F(DataManagerRecoveryTest, WithoutAFurnitureListTheScenePiecesStayAndAreSav
         SaveSystem::SaveFile(saved, SavePath());
     }
     ScenePiece();
-    DataManager& data = StartStore();
+    DataManager& data = AddDataManager();
     harness.Step();
     EXPECT_EQ(engine::FindObjectsOfType<Furniture>().size(), 1u);
     data.SaveGameData();
@@ -169,7 +171,7 @@ TEST_F(DataManagerRecoveryTest, AFailedStartNeverSavesOverTheFile) {
         // Any exception inside the start: here the catalogues have nowhere to come from.
         engine::AssetDatabase* current = &engine::AssetDatabase::Current();
         engine::AssetDatabase::SetCurrent(nullptr);
-        data = &StartStore();
+        data = &AddDataManager();
         engine::AssetDatabase::SetCurrent(current);
     }
     EXPECT_FALSE(data->IsLoaded());
@@ -183,7 +185,7 @@ TEST_F(DataManagerRecoveryTest, AFailedStartNeverSavesOverTheFile) {
 }
 
 TEST_F(DataManagerRecoveryTest, ASaveThatCannotBeWrittenKeepsThePreviousFile) {
-    DataManager& data = StartStore();
+    DataManager& data = AddDataManager();
     data.SaveGameData();
     const std::vector<char> bytes = ReadBytes(SavePath());
     data.SetPlayerMoney(Decimal(5));
@@ -206,7 +208,7 @@ TEST_F(DataManagerRecoveryTest, ASaveThatCannotBeWrittenKeepsThePreviousFile) {
 }
 
 TEST_F(DataManagerRecoveryTest, ExperienceAndLevelsStayWithinTheIntRange) {
-    DataManager& data = StartStore();
+    DataManager& data = AddDataManager();
     GameData& g = data.Data();
     struct Case {
         std::int32_t level, experience, amount;

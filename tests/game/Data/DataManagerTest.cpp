@@ -2,7 +2,6 @@
 
 #include <fstream>
 
-#include "DataManagerFixture.h"
 #include "engine/assets/Resources.h"
 #include "engine/input/ScriptedInput.h"
 #include "game/Data/SaveSystem.h"
@@ -10,6 +9,7 @@
 #include "game/ProductContainer/Box.h"
 #include "game/Products/License.h"
 #include "game/Products/Product.h"
+#include "support/MinimalScene.h"
 
 using namespace Veltrane::Marlowick;
 using engine::Decimal;
@@ -20,10 +20,13 @@ Decimal D(const char* text) {
     return *Decimal::Parse(text);
 }
 
-class DataManagerTest : public ::testing::Test, public gametest::StoreFixture {};
+class DataManagerTest : public ::testing::Test, public testsupport::MinimalScene {
+protected:
+    DataManagerTest() : MinimalScene(testsupport::FixtureAssets()) {}
+};
 
 TEST_F(DataManagerTest, ANewGameGrantsOnlyTheDefaultLicences) {
-    DataManager& data = StartStore();
+    DataManager& data = AddDataManager();
     ASSERT_TRUE(data.IsLoaded());
     const GameData& g = data.Data();
     EXPECT_EQ(g.StoreName, std::optional<std::string>("RAREDAZ AVAV"));
@@ -40,7 +43,7 @@ TEST_F(DataManagerTest, ANewGameGrantsOnlyTheDefaultLicences) {
 }
 
 TEST_F(DataManagerTest, CataloguesAreSortedByIdAndLookedUp) {
-    DataManager& data = StartStore();
+    DataManager& data = AddDataManager();
     ASSERT_EQ(data.ProductDB().size(), 3u);
     EXPECT_EQ(data.ProductDB()[0]->ProductID(), 3);
     EXPECT_EQ(data.ProductDB()[2]->ProductID(), 9);
@@ -52,7 +55,7 @@ TEST_F(DataManagerTest, CataloguesAreSortedByIdAndLookedUp) {
 }
 
 TEST_F(DataManagerTest, TheMoneySetterBooksRisesAndFallsSeparately) {
-    DataManager& data = StartStore();
+    DataManager& data = AddDataManager();
     std::vector<std::string> seen;
     data.OnMoneyChanged.Subscribe([&](Decimal v) { seen.push_back(v.ToString()); });
     data.SetPlayerMoney(data.PlayerMoney() - Decimal(300));
@@ -67,7 +70,7 @@ TEST_F(DataManagerTest, TheMoneySetterBooksRisesAndFallsSeparately) {
 }
 
 TEST_F(DataManagerTest, CustomPricesKeepOneEntryPerProduct) {
-    DataManager& data = StartStore();
+    DataManager& data = AddDataManager();
     const Product& soup = *data.GetProductById(7);
     EXPECT_EQ(data.GetCustomProductPrice(soup).ToString(), "2.50") << "unpriced sells at cost";
     int events = 0;
@@ -83,7 +86,7 @@ TEST_F(DataManagerTest, CustomPricesKeepOneEntryPerProduct) {
 }
 
 TEST_F(DataManagerTest, ExperienceNeedsFollowTheCurve) {
-    DataManager& data = StartStore();
+    DataManager& data = AddDataManager();
     const int needs[] = {5, 6, 7, 7, 8, 9, 9, 10, 11, 12, 13, 15, 16, 18, 19, 21, 23, 26, 28, 31};
     int total = 0;
     for (int level = 1; level <= 20; ++level) {
@@ -97,7 +100,7 @@ TEST_F(DataManagerTest, ExperienceNeedsFollowTheCurve) {
 }
 
 TEST_F(DataManagerTest, OneGainMayRaiseSeveralLevels) {
-    DataManager& data = StartStore();
+    DataManager& data = AddDataManager();
     std::vector<int> levels;
     std::vector<float> progress;
     data.OnLevelUp.Subscribe([&](int l) { levels.push_back(l); });
@@ -125,7 +128,7 @@ TEST_F(DataManagerTest, LoadingPaysBackPendingOrdersAndUnpaidGoods) {
         saved.UnpaidProductsValue = D("30.5");
         SaveSystem::SaveFile(saved, SavePath());
     }
-    DataManager& data = StartStore();
+    DataManager& data = AddDataManager();
     EXPECT_EQ(data.PlayerMoney(), D("2150.5"));
     EXPECT_EQ(data.Data().CurrentSummary->TotalRevenues, D("150.5"));
     EXPECT_TRUE(data.Data().PendingOrdersValue.IsZero());
@@ -134,7 +137,7 @@ TEST_F(DataManagerTest, LoadingPaysBackPendingOrdersAndUnpaidGoods) {
 
 TEST_F(DataManagerTest, SaveAndLoadRebuildFurnitureAndBoxes) {
     {
-        DataManager& first = StartStore();
+        DataManager& first = AddDataManager();
         Product* soup = first.GetProductById(7);
         engine::GameObject* unit = engine::Instantiate(first.GetFurnitureById(2)->gameObject(),
                                                        {3, 0, 4}, engine::Quaternion::identity);
@@ -159,7 +162,7 @@ TEST_F(DataManagerTest, SaveAndLoadRebuildFurnitureAndBoxes) {
         engine::Destroy(&first.gameObject());
         harness.Step();
     }
-    DataManager& data = StartStore();
+    DataManager& data = AddDataManager();
     harness.Step();
     const auto units = engine::FindObjectsOfType<ShelvingUnit>();
     ASSERT_EQ(units.size(), 1u);
@@ -176,7 +179,7 @@ TEST_F(DataManagerTest, SaveAndLoadRebuildFurnitureAndBoxes) {
 }
 
 TEST_F(DataManagerTest, AShelfSnapshotKeepsASlotForAMissingShelf) {
-    DataManager& data = StartStore();
+    DataManager& data = AddDataManager();
     const Furniture* templ = data.GetFurnitureById(2);
     engine::GameObject* unit =
         engine::Instantiate(templ->gameObject(), {3, 0, 4}, engine::Quaternion::identity);
@@ -202,7 +205,7 @@ TEST_F(DataManagerTest, AShelfSnapshotKeepsASlotForAMissingShelf) {
 }
 
 TEST_F(DataManagerTest, SavingTwiceWritesTheSameLists) {
-    DataManager& data = StartStore();
+    DataManager& data = AddDataManager();
     engine::Instantiate(data.GetFurnitureById(1)->gameObject(), {1, 0, 1},
                         engine::Quaternion::identity);
     harness.Step();
@@ -238,7 +241,7 @@ TEST_F(DataManagerTest, UnresolvedSavedReferencesAreSkipped) {
         saved.SavedBoxes->Add(unknownProduct);
         SaveSystem::SaveFile(saved, SavePath());
     }
-    StartStore();
+    AddDataManager();
     EXPECT_TRUE(harness.log.Contains("furniture 99"));
     EXPECT_TRUE(harness.log.Contains("NoSuchBox"));
     const auto pieces = engine::FindObjectsOfType<Furniture>();
@@ -255,7 +258,7 @@ TEST_F(DataManagerTest, AnUnreadableSaveIsKeptAsideAndANewGameStarts) {
         std::ofstream bad(SavePath(), std::ios::binary);
         bad << "this is not a saved game";
     }
-    DataManager& data = StartStore();
+    DataManager& data = AddDataManager();
     EXPECT_TRUE(data.IsLoaded());
     EXPECT_EQ(data.PlayerMoney().ToString(), "2000");
     EXPECT_FALSE(std::filesystem::exists(SavePath()));
@@ -271,8 +274,7 @@ TEST_F(DataManagerTest, AnUnreadableSaveIsKeptAsideAndANewGameStarts) {
 namespace {
 
 TEST_F(DataManagerTest, DebugButtonsGiveMoneyAndExperienceOnce) {
-    DataManager& data = StartStore();
-    engine::ScriptedInput input(harness.world);
+    DataManager& data = AddDataManager();
     harness.Step();
     input.PressButton("Debug Money");
     harness.Step(3); // held: counts only on the frame it went down

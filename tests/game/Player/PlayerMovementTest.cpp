@@ -100,13 +100,13 @@ TEST(PlayerMovement, AFootstepSoundsEveryStepDistance) {
     ASSERT_NE(clip, nullptr);
     player.footstepClips = {clip, clip};
     scene.harness.Step();
-    const std::size_t before = scene.audio->CountCalls(engine::AudioCallKind::Play);
+    const std::size_t before = scene.audio().CountCalls(engine::AudioCallKind::Play);
     scene.input.SetAxis("Vertical", 1);
     scene.harness.Step(64); // 7.5 m: a step at each 2 m, the overshoot dropped each time
-    EXPECT_EQ(scene.audio->CountCalls(engine::AudioCallKind::Play) - before, 3u);
+    EXPECT_EQ(scene.audio().CountCalls(engine::AudioCallKind::Play) - before, 3u);
     scene.input.SetAxis("Vertical", 0);
     scene.harness.Step(64);
-    EXPECT_EQ(scene.audio->CountCalls(engine::AudioCallKind::Play) - before, 3u)
+    EXPECT_EQ(scene.audio().CountCalls(engine::AudioCallKind::Play) - before, 3u)
         << "standing still is silent";
 }
 

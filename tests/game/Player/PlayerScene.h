@@ -8,21 +8,16 @@
 #include <string>
 #include <vector>
 
-#include "engine/assets/AssetDatabase.h"
-#include "engine/audio/AudioSystem.h"
-#include "engine/audio/NullAudioDevice.h"
 #include "engine/core/GameObject.h"
-#include "engine/input/ScriptedInput.h"
 #include "engine/physics/CharacterController.h"
 #include "engine/physics/Collider.h"
-#include "engine/platform/EngineTypes.h"
-#include "engine/platform/TestHarness.h"
 #include "engine/render/Camera.h"
 #include "game/Data/ExtensionMethods/LayerMaskExtensions.h"
 #include "game/GameConfig.h"
 #include "game/GameTypes.h"
 #include "game/Interfaces/IInteractable.h"
 #include "game/PlayerController.h"
+#include "tests/support/MinimalScene.h"
 
 namespace playertest {
 
@@ -53,15 +48,10 @@ inline int LayerOf(engine::LayerMask (GameConfig::*mask)() const) {
     return LayerMaskExtensions::ToSingleLayer((GameConfig::Instance().*mask)());
 }
 
-class PlayerScene {
+class PlayerScene : public testsupport::MinimalScene {
 public:
-    explicit PlayerScene(float frameTime = 1.0f / 64.0f) : harness(frameTime) {
-        engine::RegisterEngineTypes();
-        RegisterGameTypes();
-        auto device = std::make_unique<engine::NullAudioDevice>();
-        audio = device.get();
-        engine::AudioSystem::Of(harness.world).SetDevice(std::move(device));
-    }
+    explicit PlayerScene(float frameTime = 1.0f / 64.0f)
+        : MinimalScene(engine::AssetDatabase::DefaultRoot(), frameTime) {}
 
     // The player stands at the origin facing +z; its eye is 1.7 m up, so an object at
     // (0, 1.7, z) with z below the reach is what it aims at.
@@ -119,12 +109,7 @@ public:
 
     std::vector<std::string> TakeCalls() { return std::exchange(calls, {}); }
 
-    engine::TestHarness harness;
-    engine::AssetDatabase assets{harness.world, engine::AssetDatabase::DefaultRoot()};
-    engine::ScopedAssetDatabase assetScope{assets};
-    engine::ScriptedInput input{harness.world};
     std::vector<std::string> calls;
-    engine::NullAudioDevice* audio = nullptr;
 
 private:
     PlayerController* player_ = nullptr;

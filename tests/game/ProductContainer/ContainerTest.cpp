@@ -9,16 +9,17 @@
 #include "engine/render/MeshFilter.h"
 #include "engine/render/MeshRenderer.h"
 #include "game/ProductContainer/Shelf.h"
-#include "tests/game/Data/DataManagerFixture.h"
+#include "support/MinimalScene.h"
 
 using namespace Veltrane::Marlowick;
 
 namespace {
 
-class ContainerTest : public ::testing::Test, public gametest::StoreFixture {
+class ContainerTest : public ::testing::Test, public testsupport::MinimalScene {
 protected:
+    ContainerTest() : MinimalScene(testsupport::FixtureAssets()) {}
     void SetUp() override {
-        data = &StartStore();
+        data = &AddDataManager();
         harness.Step();
     }
 

@@ -6,6 +6,7 @@
 
 #include "engine/assets/Resources.h"
 #include "support/BoxSave.h"
+#include "support/TempDir.h"
 #include "tests/game/ProductContainer/StockingScene.h"
 
 namespace stockingtest {
@@ -15,14 +16,13 @@ constexpr std::int32_t Pasta = 8;
 constexpr std::int32_t Milk = 1;
 
 TEST(LoadedBoxes, ASaveWithWaitingBoxesLoadsThemAtTheDeliveryPoint) {
-    const auto dir = std::filesystem::temp_directory_path() /
-                     ("marlowick-boxsave-" + std::to_string(::getpid()));
-    std::filesystem::remove_all(dir);
+    const testsupport::TempDir folder;
+    const std::filesystem::path& dir = folder.Path();
     const GameData written = testsupport::WriteSaveWithBoxes(dir, {{Pasta}, {Milk, 3, true}});
     ASSERT_EQ(written.SavedBoxes->Count(), 2u);
     EXPECT_GT(written.SavedFurnitures->Count(), 0u) << "the store's own furniture is in the save";
 
-    scenetest::StoreSceneFixture scene(dir);
+    testsupport::StoreFixture scene(dir);
     ASSERT_TRUE(scene.LoadStore());
     scene.harness.Step(3);
     std::vector<Box*> boxes = engine::FindObjectsOfType<Box>();
@@ -39,7 +39,6 @@ TEST(LoadedBoxes, ASaveWithWaitingBoxesLoadsThemAtTheDeliveryPoint) {
     EXPECT_TRUE(boxes[1]->IsOpen());
     for (const Box* box : boxes)
         EXPECT_LT((box->transform().position() - delivery).magnitude(), 2.0f);
-    std::filesystem::remove_all(dir);
 }
 
 class ShippedCatalogue : public StockingScene {};

@@ -20,7 +20,7 @@
 #include "game/ProductContainer/Shelf.h"
 #include "game/Store/StoreManager.h"
 #include "game/UI/UIManager.h"
-#include "tests/game/Scenes/StoreSceneFixture.h"
+#include "support/StoreFixture.h"
 
 namespace stockingtest {
 
@@ -131,7 +131,7 @@ protected:
         button->Press();
     }
 
-    scenetest::StoreSceneFixture scene;
+    testsupport::StoreFixture scene;
     UIManager* ui = nullptr;
     DataManager* data = nullptr;
     PlayerController* player = nullptr;

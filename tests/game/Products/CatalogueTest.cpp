@@ -32,6 +32,7 @@
 #include "game/ProductContainer/Shelf.h"
 #include "game/Products/License.h"
 #include "game/Products/Product.h"
+#include "support/TempDir.h"
 
 using namespace Veltrane::Marlowick;
 
@@ -345,11 +346,8 @@ TEST_F(ShippedCatalogue, IconsAreGeneratedForEveryEntry) {
 }
 
 TEST_F(ShippedCatalogue, NewStoreStartsWithTheDefaultLicences) {
-    const std::filesystem::path dataDir = std::filesystem::temp_directory_path() /
-                                          ("marlowick-catalogue-" + std::to_string(::getpid()));
-    std::filesystem::remove_all(dataDir);
-    std::filesystem::create_directories(dataDir);
-    engine::Application::SetPersistentDataPath(dataDir.string());
+    const testsupport::TempDir dataDir;
+    engine::Application::SetPersistentDataPath(dataDir.Path().string());
 
     DataManager& data = *harness.world.CreateObject("Data")->AddComponent<DataManager>();
     ASSERT_TRUE(data.IsLoaded());
@@ -368,7 +366,6 @@ TEST_F(ShippedCatalogue, NewStoreStartsWithTheDefaultLicences) {
     }
     for (const Furniture* f : data.FurnitureDB())
         EXPECT_EQ(data.GetFurnitureById(f->FurnitureID()), f);
-    std::filesystem::remove_all(dataDir);
 }
 
 } // namespace

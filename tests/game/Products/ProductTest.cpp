@@ -1,10 +1,10 @@
 #include <gtest/gtest.h>
 
-#include "../Data/DataManagerFixture.h"
 #include "engine/assets/Resources.h"
 #include "game/ProductContainer/Box.h"
 #include "game/Products/License.h"
 #include "game/Products/Product.h"
+#include "support/MinimalScene.h"
 
 using namespace Veltrane::Marlowick;
 using engine::Decimal;
@@ -43,7 +43,10 @@ TEST(Product, CategoryNamesAsTheListingShowsThem) {
     EXPECT_STREQ(SectionName(Section::Freezer), "Freezer");
 }
 
-class CatalogueFixture : public ::testing::Test, public gametest::StoreFixture {};
+class CatalogueFixture : public ::testing::Test, public testsupport::MinimalScene {
+protected:
+    CatalogueFixture() : MinimalScene(testsupport::FixtureAssets()) {}
+};
 
 TEST_F(CatalogueFixture, BoxCountsAndSizes) {
     Product* soup = engine::Resources::Load<Product>("Products/Soup");
@@ -67,7 +70,7 @@ TEST_F(CatalogueFixture, BoxCountsAndSizes) {
 }
 
 TEST_F(CatalogueFixture, LicencesCountAsBoughtWhenAllTheirProductsAre) {
-    DataManager& data = StartStore();
+    DataManager& data = AddDataManager();
     License* basics = engine::Resources::Load<License>("Licenses/Basics");
     License* luxury = engine::Resources::Load<License>("Licenses/Luxury");
     EXPECT_TRUE(basics->CheckPurchased()) << "owned by default, so granted";

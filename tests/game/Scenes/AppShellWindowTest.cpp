@@ -4,36 +4,35 @@
 // a restart. Where to click is read from the shipped scenes' own layout.
 #include <gtest/gtest.h>
 
-#include "support/RunCommand.h"
-
 #include <cmath>
 #include <filesystem>
-#include <fstream>
 #include <memory>
-#include <sstream>
 #include <string>
 
 #include <fmt/format.h>
-#include <unistd.h>
 
 #include "engine/platform/App.h"
 #include "engine/prefs/PreferencesStore.h"
 #include "engine/render/Texture.h"
 #include "engine/ui/UiSystem.h"
 #include "game/UI/SettingsWindow.h"
+#include "support/GameWindow.h"
+#include "support/Pixels.h"
+#include "support/TempDir.h"
 #include "tests/game/Scripts/AppShellFixture.h"
 
 using namespace engine;
 
 namespace {
 
-using testsupport::InCi;
-using testsupport::OnPath;
+using testsupport::GameRun;
 using testsupport::RunCommand;
 using testsupport::RunResult;
+using testsupport::Show;
+using testsupport::WindowScript;
 
-constexpr int Width = 1280;
-constexpr int Height = 720;
+constexpr int Width = testsupport::WindowWidth;
+constexpr int Height = testsupport::WindowHeight;
 
 // A widget's screen rectangle (origin bottom-left, as the screenshots' rows run), read from
 // a scene loaded headless at the window's size.
@@ -42,7 +41,7 @@ struct Layout {
 
     static Layout Read() {
         Layout layout;
-        scenetest::StoreSceneFixture app;
+        testsupport::StoreFixture app;
         const auto rectOf = [](const char* name, const char* parent = nullptr) {
             GameObject* go = shelltest::Named(name);
             if (parent) go = &shelltest::Named(parent)->transform().Find(name)->gameObject();
@@ -62,50 +61,28 @@ struct Layout {
     }
 };
 
-// An input script with points in the engine's screen space (origin bottom-left, as the
-// screenshots' rows run); the script takes window pixels from the top-left corner.
-class Script {
-public:
-    Script& Move(int frame, Vector2 at) { return Line(frame, "mouse move " + Point(at)); }
-    // Press in this frame, release in the next.
-    Script& Click(int frame, Vector2 at) {
-        Move(frame, at);
-        Line(frame, "mouse down left " + Point(at));
-        return Line(frame + 1, "mouse up left " + Point(at));
-    }
-    Script& Drag(int frame, Vector2 from, Vector2 to, int steps) {
-        Move(frame, from);
-        Line(frame, "mouse down left " + Point(from));
-        for (int i = 1; i <= steps; ++i) Move(frame + i, from + (to - from) * (float(i) / steps));
-        return Line(frame + steps + 1, "mouse up left " + Point(to));
-    }
-    Script& Shot(int frame, const std::filesystem::path& file) {
-        return Line(frame, "screenshot " + file.string());
-    }
-    std::string str() const { return text_.str(); }
-
-private:
-    static std::string Point(Vector2 at) {
-        return fmt::format("{} {}", int(at.x), Height - int(at.y));
-    }
-    Script& Line(int frame, const std::string& command) {
-        text_ << frame << " " << command << "\n";
-        return *this;
-    }
-    std::ostringstream text_;
-};
+// Input script steps at given frames, with points in the engine's screen space (origin
+// bottom-left, as the screenshots' rows run).
+WindowScript::Point InWindow(Vector2 screen) {
+    return WindowScript::FromScreen(screen, Height);
+}
+// Press in this frame, release in the next.
+WindowScript& Click(WindowScript& s, int frame, Vector2 at) {
+    return s.At(frame).Move(InWindow(at)).Click(InWindow(at));
+}
+WindowScript& Drag(WindowScript& s, int frame, Vector2 from, Vector2 to, int steps) {
+    s.At(frame).Move(InWindow(from)).Down(InWindow(from));
+    for (int i = 1; i <= steps; ++i)
+        s.At(frame + i).Move(InWindow(from + (to - from) * (float(i) / steps)));
+    return s.At(frame + steps + 1).Up(InWindow(to));
+}
 
 Color32 PixelAt(const Texture& image, Vector2 screen) {
-    return image.GetPixel(int(screen.x), int(screen.y));
+    return testsupport::PixelAt(image, screen);
 }
 
 bool Near(Color32 p, Color32 target, int tolerance = 12) {
-    return std::abs(p.r - target.r) <= tolerance && std::abs(p.g - target.g) <= tolerance &&
-           std::abs(p.b - target.b) <= tolerance;
-}
-
-std::string Show(Color32 p) {
-    return fmt::format("({}, {}, {})", p.r, p.g, p.b);
+    return testsupport::Near(p, target, tolerance);
 }
 
 // The scenes' own colours as the window draws them.
@@ -115,54 +92,28 @@ constexpr Color32 BarTrack{56, 64, 71, 255};
 constexpr Color32 LoadingBackground{23, 28, 33, 255};
 constexpr Color32 Handle{255, 255, 255, 255};
 
-class AppShellWindow : public ::testing::Test {
+class AppShellWindow : public testsupport::WindowTest {
 protected:
-    std::filesystem::path folder =
-        std::filesystem::temp_directory_path() /
-        fmt::format("marlowick-shell-{}-{}", ::getpid(),
-                    ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    std::filesystem::path data = folder / "data";
-
     void SetUp() override {
-        std::filesystem::remove_all(folder);
-        std::filesystem::create_directories(folder);
-        if (!OnPath("xvfb-run") || !OnPath("Xvfb")) {
-            if (InCi()) GTEST_SKIP() << "xvfb-run or Xvfb is not installed";
-            FAIL() << "xvfb-run and Xvfb are needed (scripts/setup installs them)";
-        }
+        WindowTest::SetUp();
+        if (IsSkipped() || HasFatalFailure()) return;
         layout = Layout::Read();
     }
-    void TearDown() override {
-        if (HasFailure())
-            std::printf("the screenshots are kept in %s\n", folder.string().c_str());
-        else
-            std::filesystem::remove_all(folder);
+
+    std::filesystem::path Shot(const std::string& name) const { return File(name + ".png"); }
+
+    // Runs the game in the window for the script's frames, from the splash or in `scene`;
+    // false when no display could start in CI (the test is then skipped).
+    bool Play(const WindowScript& script, int frames, const std::string& scene = {}) {
+        GameRun run{.dataDir = data,
+                    .scene = scene,
+                    .frames = frames,
+                    .script = script,
+                    .screenshot = false};
+        return WindowTest::Play(run);
     }
 
-    std::filesystem::path Shot(const std::string& name) const { return folder / (name + ".png"); }
-
-    // Runs the game in the window for the script's frames; false when no display could start
-    // in CI (the test is then skipped).
-    bool Play(const std::string& script, int frames, const std::string& options = {}) {
-        const std::filesystem::path file = folder / "script.txt";
-        std::ofstream(file) << script;
-        const RunResult run = RunCommand(fmt::format(
-            "SDL_AUDIODRIVER=dummy xvfb-run -a -s '-screen 0 {}x{}x24' '{}' {} --frames {} "
-            "--data-dir '{}' --input-script '{}'",
-            Width, Height, MARLOWICK_GAME_BINARY, options, frames, data.string(), file.string()));
-        if (run.exitCode != 0 && run.output.find("xvfb-run: error") != std::string::npos && InCi())
-            return false;
-        EXPECT_EQ(run.exitCode, 0) << run.output;
-        EXPECT_EQ(run.output.find("error:"), std::string::npos) << run.output;
-        return true;
-    }
-
-    std::shared_ptr<Texture> Load(const std::string& name) const {
-        std::string error;
-        std::shared_ptr<Texture> image = Texture::Load(Shot(name), error);
-        EXPECT_NE(image, nullptr) << error;
-        return image;
-    }
+    std::shared_ptr<Texture> Load(const std::string& name) { return Picture(name + ".png"); }
 
     // The preferences the game left in its data folder.
     std::unique_ptr<PreferencesStore> Preferences() const {
@@ -171,14 +122,9 @@ protected:
         return prefs;
     }
 
+    std::filesystem::path data = File("data");
     Layout layout;
 };
-
-#ifndef MARLOWICK_GAME_BINARY
-TEST_F(AppShellWindow, NeedsTheGameBinary) {
-    FAIL() << "MARLOWICK_GAME_BINARY is not defined; see tests/game/Scenes/screenshot.cmake";
-}
-#else
 
 TEST_F(AppShellWindow, FirstLaunchAsksOnceThenTheMenuLoadsTheStoreAfterATap) {
     const Vector2 bar = layout.loadingBar.position();
@@ -189,17 +135,13 @@ TEST_F(AppShellWindow, FirstLaunchAsksOnceThenTheMenuLoadsTheStoreAfterATap) {
     const Vector2 barLow = onBar(0.15f);
     // Scripted runs step 1/60 s a frame: the menu is in about 4.2 s after the answer, the
     // store's continue step as long after play.
-    Script script;
-    script.Shot(30, Shot("notice"))
-        .Click(40, layout.accept.center())
-        .Shot(330, Shot("menu"))
-        .Click(340, layout.play.center())
-        .Shot(343, Shot("bar-start"))
-        .Shot(437, Shot("bar-filling"))
-        .Shot(620, Shot("continue"))
-        .Click(630, {Width * 0.5f, Height * 0.2f})
-        .Shot(722, Shot("store"));
-    if (!Play(script.str(), 723)) GTEST_SKIP() << "no virtual display could be started";
+    WindowScript script;
+    script.At(30).Screenshot(Shot("notice"));
+    Click(script, 40, layout.accept.center()).At(330).Screenshot(Shot("menu"));
+    Click(script, 340, layout.play.center()).At(343).Screenshot(Shot("bar-start"));
+    script.At(437).Screenshot(Shot("bar-filling")).At(620).Screenshot(Shot("continue"));
+    Click(script, 630, {Width * 0.5f, Height * 0.2f}).At(722).Screenshot(Shot("store"));
+    if (!Play(script, 723)) GTEST_SKIP() << "no virtual display could be started";
 
     const auto notice = Load("notice");
     ASSERT_NE(notice, nullptr);
@@ -248,12 +190,14 @@ TEST_F(AppShellWindow, FirstLaunchAsksOnceThenTheMenuLoadsTheStoreAfterATap) {
     EXPECT_TRUE(std::filesystem::exists(data / "GameData.dat")) << "the store ran and saved";
 
     // The same data folder again: no notice, the menu comes on its own.
-    Script again;
-    again
-        .Move(0, {20, 20}) // off the buttons, so none is tinted as hovered
-        .Shot(30, Shot("relaunch"))
-        .Shot(300, Shot("menu-again"));
-    ASSERT_TRUE(Play(again.str(), 301));
+    WindowScript again;
+    again.At(0)
+        .Move(InWindow({20, 20})) // off the buttons, so none is tinted as hovered
+        .At(30)
+        .Screenshot(Shot("relaunch"))
+        .At(300)
+        .Screenshot(Shot("menu-again"));
+    ASSERT_TRUE(Play(again, 301));
     const auto relaunch = Load("relaunch");
     const auto menuAgain = Load("menu-again");
     ASSERT_NE(relaunch, nullptr);
@@ -293,21 +237,20 @@ TEST_F(AppShellWindow, TheMusicVolumeSetInTheWindowSurvivesARestart) {
     const float expected = (float(int(to.x)) - track.x) / track.width; // whole pixels
     // Early in the store's run: its fader is gone after a second, and its first interstitial
     // countdown, which covers the screen, starts only after fifteen.
-    Script script;
-    script.Click(70, layout.settingsButton.center())
-        .Drag(74, from, to, 6)
-        .Shot(83, Shot("dragged"))
-        .Click(84, {layout.settingsPanel.x - 60, layout.settingsPanel.y - 40})
-        .Shot(88, Shot("closed"));
-    if (!Play(script.str(), 89, "--scene Store")) GTEST_SKIP() << "no virtual display";
+    WindowScript script;
+    Click(script, 70, layout.settingsButton.center());
+    Drag(script, 74, from, to, 6).At(83).Screenshot(Shot("dragged"));
+    Click(script, 84, {layout.settingsPanel.x - 60, layout.settingsPanel.y - 40});
+    script.At(88).Screenshot(Shot("closed"));
+    if (!Play(script, 89, "Store")) GTEST_SKIP() << "no virtual display";
     EXPECT_NEAR(Preferences()->GetFloat("BGM Volume", -1), expected, 0.01f);
     const auto closed = Load("closed");
     ASSERT_NE(closed, nullptr);
     EXPECT_FALSE(Near(PixelAt(*closed, to), Handle, 4)) << "the window closed";
 
-    Script reopen;
-    reopen.Click(70, layout.settingsButton.center()).Shot(76, Shot("reopened"));
-    ASSERT_TRUE(Play(reopen.str(), 77, "--scene Store"));
+    WindowScript reopen;
+    Click(reopen, 70, layout.settingsButton.center()).At(76).Screenshot(Shot("reopened"));
+    ASSERT_TRUE(Play(reopen, 77, "Store"));
     const auto reopened = Load("reopened");
     ASSERT_NE(reopened, nullptr);
     const Vector2 handle = track.position() + Vector2{track.width * expected, track.height / 2};
@@ -320,6 +263,7 @@ TEST_F(AppShellWindow, TheMusicVolumeSetInTheWindowSurvivesARestart) {
     EXPECT_NEAR(mixer.decibels, 20 * std::log10(expected), 0.2f);
 }
 
+#ifdef MARLOWICK_GAME_BINARY
 // Headless starts by name or build index; a scene that is not there fails the start loudly
 // rather than running an empty world and reporting success.
 TEST(GameStart, TheSceneOptionStartsThereAndAnUnknownSceneFailsTheStart) {
@@ -334,18 +278,15 @@ TEST(GameStart, TheSceneOptionStartsThereAndAnUnknownSceneFailsTheStart) {
         {"Nowhere", 1, "the game cannot start in scene \"Nowhere\""},
         {"7", 1, "the game cannot start in scene \"7\""},
     };
-    const std::filesystem::path data =
-        std::filesystem::temp_directory_path() / fmt::format("marlowick-start-{}", ::getpid());
+    const testsupport::TempDir data;
     for (const Case& c : cases) {
         const RunResult run =
             RunCommand(fmt::format("'{}' --headless --frames 3 --scene '{}' --data-dir '{}'",
-                                   MARLOWICK_GAME_BINARY, c.scene, data.string()));
+                                   MARLOWICK_GAME_BINARY, c.scene, data.Path().string()));
         EXPECT_EQ(run.exitCode, c.exitCode) << c.scene << "\n" << run.output;
         EXPECT_NE(run.output.find(c.output), std::string::npos) << c.scene << "\n" << run.output;
     }
-    std::filesystem::remove_all(data);
 }
-
 #endif
 
 } // namespace

@@ -22,6 +22,7 @@
 
 #include "engine/assets/AssetDatabase.h"
 #include "game/Data/SaveSystem.h"
+#include "support/TempDir.h"
 
 extern char** environ;
 
@@ -75,10 +76,8 @@ private:
 
 class GameLaunch : public ::testing::Test {
 protected:
-    fs::path folder = fs::temp_directory_path() /
-                      fmt::format("marlowick-start-{}-{:08x}", ::getpid(), std::random_device()());
-    void SetUp() override { fs::create_directories(folder); }
-    void TearDown() override { fs::remove_all(folder); }
+    const testsupport::TempDir dir;
+    const fs::path& folder = dir.Path();
 
     // The shipped assets as links, with some files replaced by the given texts.
     fs::path AssetsWith(const std::map<std::string, std::string>& replaced) {
@@ -158,8 +157,8 @@ TEST_F(GameLaunch, ADamagedCatalogueAssetFailsTheStartAndKeepsTheSave) {
         ReadText(engine::AssetDatabase::DefaultRoot() / "Resources" / "Products" / "Bread.json");
     bread.replace(bread.find("249"), 3, "1e400");
     const RunResult run = Start(AssetsWith({{"Resources/Products/Bread.json", bread}}));
-    ExpectFailedStart(run, {"Resources/Products/Bread.json: bad JSON: number overflow",
-                            "at priceInCents"});
+    ExpectFailedStart(
+        run, {"Resources/Products/Bread.json: bad JSON: number overflow", "at priceInCents"});
     EXPECT_EQ(ReadText(save), saved) << "the failed start saved over the player's game";
 }
 
@@ -224,7 +223,7 @@ TEST_F(GameLaunch, GamesStartedTogetherNeverTearTheSave) {
 
 #else
 TEST(GameLaunch, NeedsTheGameBinary) {
-    FAIL() << "MARLOWICK_GAME_BINARY is not defined; see tests/game/Scenes/screenshot.cmake";
+    FAIL() << "MARLOWICK_GAME_BINARY is not defined; see tests/game/CMakeLists.txt";
 }
 #endif
 

@@ -11,7 +11,7 @@
 #include "game/Store/StoreManager.h"
 #include "game/TimeSystem/TimeManager.h"
 #include "game/UI/UIManager.h"
-#include "tests/game/Scenes/StoreSceneFixture.h"
+#include "support/StoreFixture.h"
 
 using namespace Veltrane::Marlowick;
 
@@ -72,7 +72,7 @@ protected:
         EXPECT_GE(clock->TotalMinutes(), store->OpenTime().StartMinutes() + 2) << "the clock runs";
     }
 
-    scenetest::StoreSceneFixture scene;
+    testsupport::StoreFixture scene;
     StoreManager* store = nullptr;
     TimeManager* clock = nullptr;
     DataManager* data = nullptr;

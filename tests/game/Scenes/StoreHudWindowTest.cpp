@@ -3,30 +3,30 @@
 // day summary's toggle and continue lead into the next morning or into the night.
 #include <gtest/gtest.h>
 
-#include <fstream>
 #include <regex>
 #include <string>
 #include <vector>
 
-#include "tests/game/Scenes/StoreWindowFixture.h"
+#include "support/GameWindow.h"
+#include "support/Pixels.h"
+#include "support/StoreFixture.h"
 
 using namespace engine;
-using namespace storewindow;
+using namespace testsupport;
 
 namespace {
 
-// A left click at window pixel (x, y): pressed on `frame`, released on the next.
-std::string Click(int frame, int x, int y) {
-    return fmt::format("{0} mouse move {2} {3}\n{0} mouse down left {2} {3}\n"
-                       "{1} mouse up left {2} {3}\n",
-                       frame, frame + 1, x, y);
+// A left click at window pixel (x, y), pressed on `frame` and released on the next.
+WindowScript& Click(WindowScript& script, int frame, int x, int y) {
+    const WindowScript::Point at{float(x), float(y)};
+    return script.At(frame).Move(at).Click(at);
 }
 
 // The part of report `frame`'s line that tells the day and the panels.
 std::string DayAt(const std::string& output, int frame) {
-    const std::regex line(fmt::format("report {}: .*( day=[^\\n]*)", frame));
-    std::smatch m;
-    return std::regex_search(output, m, line) ? m[1].str() : "no report " + std::to_string(frame);
+    const std::string line = ReportAt(output, frame);
+    const std::size_t day = line.find(" day=");
+    return day == std::string::npos ? "no report " + std::to_string(frame) : line.substr(day);
 }
 
 // Pixels darker than anything the lit store shows there: a panel's tinted glass.
@@ -40,16 +40,7 @@ std::size_t DarkPixels(const Texture& image, int left, int top, int right, int b
     return n;
 }
 
-class StoreHudWindow : public StoreWindowTest {
-protected:
-    std::string Script(const std::string& name, const std::string& steps) {
-        const std::filesystem::path file = folder / (name + ".script");
-        std::ofstream(file) << steps;
-        return "--input-script '" + file.string() + "'";
-    }
-};
-
-#ifdef MARLOWICK_GAME_BINARY
+class StoreHudWindow : public WindowTest {};
 
 // Window pixels at 1280 x 720 of the buttons, from the canvas's 1920 x 1080 layout.
 constexpr int DeliveriesX = 100, DeliveriesY = 133;
@@ -60,18 +51,20 @@ constexpr int SettingsX = 1206, SettingsY = 177;
 
 TEST_F(StoreHudWindow, EveryPanelTheButtonsOpenClosesAndTheToastStaysClearOfIt) {
     // The fader covers the first second; the clicks come after it.
-    const std::string steps = Click(80, DeliveriesX, DeliveriesY) + "85 report\n" +
-                              Click(90, PanelCloseX, PanelCloseY) + "95 report\n" +
-                              Click(100, SettingsX, SettingsY) + "105 report\n" +
-                              Click(110, 60, 660) + "115 report\n" + // the dimmed screen
-                              Click(120, ShopX, ShopY) + "125 report\n" +
-                              Click(130, BoostX, BoostY) + // no premium money: a red toast
-                              fmt::format("170 screenshot {}\n", (folder / "shop.png").string()) +
-                              Click(180, PanelCloseX, PanelCloseY) + "185 report\n";
-    std::shared_ptr<Texture> closed = Shoot(folder / "hud", "closed", 190, Script("panels", steps));
-    if (skipped_) GTEST_SKIP() << "no virtual display could be started " << skipReason_;
+    GameRun run{.name = "closed", .frames = 190};
+    WindowScript& steps = run.script;
+    Click(steps, 80, DeliveriesX, DeliveriesY).At(85).Report();
+    Click(steps, 90, PanelCloseX, PanelCloseY).At(95).Report();
+    Click(steps, 100, SettingsX, SettingsY).At(105).Report();
+    Click(steps, 110, 60, 660).At(115).Report(); // the dimmed screen
+    Click(steps, 120, ShopX, ShopY).At(125).Report();
+    Click(steps, 130, BoostX, BoostY); // no premium money: a red toast
+    steps.At(170).Screenshot(File("shop.png"));
+    Click(steps, 180, PanelCloseX, PanelCloseY).At(185).Report();
+    if (!Play(run)) GTEST_SKIP() << "no virtual display could be started " << SkipReason();
+    const std::shared_ptr<Texture> closed = Picture(run);
     ASSERT_NE(closed, nullptr);
-    const std::string& out = Output();
+    const std::string& out = run.output;
     EXPECT_NE(DayAt(out, 85).find("panels=Deliveries,"), std::string::npos) << DayAt(out, 85);
     EXPECT_TRUE(DayAt(out, 95).ends_with("panels=")) << DayAt(out, 95);
     EXPECT_NE(DayAt(out, 105).find("panels=Settings,"), std::string::npos) << DayAt(out, 105);
@@ -79,9 +72,8 @@ TEST_F(StoreHudWindow, EveryPanelTheButtonsOpenClosesAndTheToastStaysClearOfIt) 
     EXPECT_NE(DayAt(out, 125).find("panels=Shop,"), std::string::npos) << DayAt(out, 125);
     EXPECT_EQ(DayAt(out, 185).find("Shop"), std::string::npos) << DayAt(out, 185);
 
-    std::string error;
-    std::shared_ptr<Texture> shop = Texture::Load(folder / "shop.png", error);
-    ASSERT_NE(shop, nullptr) << error;
+    const std::shared_ptr<Texture> shop = Picture("shop.png");
+    ASSERT_NE(shop, nullptr);
     // The toast's red line at the top, the panel's white title under it, untouched by red.
     constexpr Color32 Red{255, 0, 0, 255}, White{255, 255, 255, 255};
     EXPECT_GT(CountNearIn(*shop, 280, 27, 1000, 80, Red, 60), 200u) << "the toast";
@@ -94,18 +86,16 @@ TEST_F(StoreHudWindow, EveryPanelTheButtonsOpenClosesAndTheToastStaysClearOfIt) 
 TEST_F(StoreHudWindow, TheSummarysContinueLeadsIntoTheMorningOrWithTheSkipOffIntoTheNight) {
     constexpr int ToggleX = 640, ToggleY = 460, ContinueX = 640, ContinueY = 547;
     // Two saves after closing time: the summary is up from the first frame.
-    std::vector<Shot> shots;
+    std::vector<GameRun> shots;
     for (const char* name : {"skip", "night"}) {
-        SaveStoreAt(folder / name, 22, 30);
-        shots.push_back({folder / name, name, 120, "", {}});
+        shots.push_back({.name = name, .dataDir = File(name), .frames = 120});
+        SaveStoreAt(shots.back().dataDir, 22, 30);
     }
-    shots[0].extra =
-        Script("skip", "75 report\n" + Click(80, ContinueX, ContinueY) + "100 report\n");
-    shots[1].extra = Script("night", "75 report\n" + Click(80, ToggleX, ToggleY) +
-                                         Click(90, ContinueX, ContinueY) + "110 report\n");
-    const std::vector<std::shared_ptr<Texture>> images = ShootAll(shots);
-    if (skipped_) GTEST_SKIP() << "no virtual display could be started " << skipReason_;
-    ASSERT_EQ(images.size(), 2u);
+    Click(shots[0].script.At(75).Report(), 80, ContinueX, ContinueY).At(100).Report();
+    Click(shots[1].script.At(75).Report(), 80, ToggleX, ToggleY);
+    Click(shots[1].script, 90, ContinueX, ContinueY).At(110).Report();
+    if (!Play(shots)) GTEST_SKIP() << "no virtual display could be started " << SkipReason();
+    for (const GameRun& shot : shots) EXPECT_NE(Picture(shot), nullptr) << shot.name;
 
     const std::regex day(" day=(\\d+)");
     std::smatch before, after;
@@ -123,7 +113,5 @@ TEST_F(StoreHudWindow, TheSummarysContinueLeadsIntoTheMorningOrWithTheSkipOffInt
     EXPECT_NE(night.find("clock=22:30 running=1 ended=1 panels=SkipDialog,"), std::string::npos)
         << night;
 }
-
-#endif
 
 } // namespace

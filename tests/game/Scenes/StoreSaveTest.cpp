@@ -20,7 +20,8 @@
 #include "game/UI/Message.h"
 #include "game/UI/UIManager.h"
 #include "support/FileSizeLimit.h"
-#include "tests/game/Scenes/StoreSceneFixture.h"
+#include "support/StoreFixture.h"
+#include "support/TempDir.h"
 
 using namespace Veltrane::Marlowick;
 
@@ -43,14 +44,12 @@ std::string ReadFile(const std::filesystem::path& path) {
 
 class StoreSaveTest : public ::testing::Test {
 protected:
-    void TearDown() override { std::filesystem::remove_all(folder); }
-
-    std::filesystem::path folder =
-        std::filesystem::temp_directory_path() / fmt::format("marlowick-store-save-{}", ::getpid());
+    const testsupport::TempDir dir;
+    const std::filesystem::path& folder = dir.Path();
 };
 
 // The first run moves a shelving unit and puts a box down; every run then quits.
-Counts RunAndQuit(scenetest::StoreSceneFixture& scene, bool firstRun) {
+Counts RunAndQuit(testsupport::StoreFixture& scene, bool firstRun) {
     EXPECT_TRUE(scene.LoadStore());
     scene.harness.Step(10);
     if (firstRun) {
@@ -85,7 +84,7 @@ TEST_F(StoreSaveTest, RestartsKeepExactlyTheSavedFurnitureAndBoxes) {
     std::vector<Counts> runs;
     engine::Vector3 moved;
     for (int run = 0; run < 4; ++run) {
-        scenetest::StoreSceneFixture scene(folder);
+        testsupport::StoreFixture scene(folder);
         runs.push_back(RunAndQuit(scene, run == 0));
         std::vector<engine::Vector3> units;
         for (Furniture* f : engine::FindObjectsOfType<Furniture>())
@@ -115,7 +114,7 @@ TEST_F(StoreSaveTest, RestartsKeepExactlyTheSavedFurnitureAndBoxes) {
 TEST_F(StoreSaveTest, ASaveWithoutListsKeepsTheSceneFurnitureInTheNextSave) {
     std::size_t scenePieces = 0;
     {
-        scenetest::StoreSceneFixture scene(folder);
+        testsupport::StoreFixture scene(folder);
         ASSERT_TRUE(scene.LoadStore());
         scene.harness.Step(10);
         scenePieces = engine::FindObjectsOfType<Furniture>().size();
@@ -126,7 +125,7 @@ TEST_F(StoreSaveTest, ASaveWithoutListsKeepsTheSceneFurnitureInTheNextSave) {
         SaveSystem::SaveFile(bare, folder / "GameData.dat");
     }
     for (int run = 0; run < 2; ++run) {
-        scenetest::StoreSceneFixture scene(folder);
+        testsupport::StoreFixture scene(folder);
         const Counts c = RunAndQuit(scene, false);
         EXPECT_EQ(c.furniture, scenePieces);
         EXPECT_EQ(c.savedFurniture, scenePieces) << "run " << run;
@@ -136,7 +135,7 @@ TEST_F(StoreSaveTest, ASaveWithoutListsKeepsTheSceneFurnitureInTheNextSave) {
 TEST_F(StoreSaveTest, ASaveThatOverflowsOpensANewDayWithARedToast) {
     {
         // A store's own save, its balance then pushed to the top of the money range.
-        scenetest::StoreSceneFixture scene(folder);
+        testsupport::StoreFixture scene(folder);
         GameData spoilt;
         spoilt.Initialize();
         spoilt.PlayerMoney = engine::Decimal::MaxValue();
@@ -144,7 +143,7 @@ TEST_F(StoreSaveTest, ASaveThatOverflowsOpensANewDayWithARedToast) {
         SaveSystem::SaveFile(spoilt, folder / "GameData.dat");
     }
 
-    scenetest::StoreSceneFixture scene(folder);
+    testsupport::StoreFixture scene(folder);
     ASSERT_TRUE(scene.LoadStore());
     scene.harness.Step(30);
     ASSERT_NE(DataManager::TryInstance(), nullptr);
@@ -159,7 +158,7 @@ TEST_F(StoreSaveTest, ASaveThatOverflowsOpensANewDayWithARedToast) {
 }
 
 TEST_F(StoreSaveTest, ASaveThatCannotBeWrittenKeepsTheLastOneAndSaysSo) {
-    scenetest::StoreSceneFixture scene(folder);
+    testsupport::StoreFixture scene(folder);
     ASSERT_TRUE(scene.LoadStore());
     scene.harness.Step(10);
     engine::Application::NotifyPause(true);

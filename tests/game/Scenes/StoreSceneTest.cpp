@@ -35,7 +35,8 @@
 #include "game/Store/StoreManager.h"
 #include "game/TimeSystem/TimeManager.h"
 #include "game/UI/UIManager.h"
-#include "tests/game/Scenes/StoreSceneFixture.h"
+#include "support/StoreFixture.h"
+#include "support/TempDir.h"
 
 using namespace Veltrane::Marlowick;
 
@@ -91,7 +92,7 @@ protected:
         return arrived;
     }
 
-    scenetest::StoreSceneFixture scene;
+    testsupport::StoreFixture scene;
     StoreManager* store = nullptr;
     TimeManager* clock = nullptr;
 };
@@ -348,18 +349,17 @@ TEST_F(StoreSceneTest, TheDayAndNightIconShowsTheDrawnSunThenTheMoon) {
 // The window can lose focus before the first frame has run (another window opens over the
 // game while it loads); the save made then keeps the clock the player left.
 TEST(StoreRestart, APauseBeforeTheFirstFrameKeepsTheSavedClock) {
-    const std::filesystem::path folder =
-        std::filesystem::temp_directory_path() / fmt::format("marlowick-pause-{}", ::getpid());
-    std::filesystem::remove_all(folder);
+    const testsupport::TempDir dir;
+    const std::filesystem::path& folder = dir.Path();
     {
-        scenetest::StoreSceneFixture scene(folder);
+        testsupport::StoreFixture scene(folder);
         ASSERT_TRUE(scene.LoadStore());
         scene.harness.Step(10);
         TimeManager::Instance().SetTime(12, 0);
         DataManager::Instance().SaveGameData();
     }
     {
-        scenetest::StoreSceneFixture scene(folder);
+        testsupport::StoreFixture scene(folder);
         ASSERT_TRUE(scene.LoadStore());
         scene.harness.world.RaiseApplicationPause(true); // saves
         scene.harness.world.RaiseApplicationPause(false);
@@ -368,11 +368,10 @@ TEST(StoreRestart, APauseBeforeTheFirstFrameKeepsTheSavedClock) {
         EXPECT_FALSE(StoreManager::Instance().IsTodayEnded());
     }
     {
-        scenetest::StoreSceneFixture scene(folder);
+        testsupport::StoreFixture scene(folder);
         ASSERT_TRUE(scene.LoadStore());
         EXPECT_EQ(DataManager::Instance().Data().TotalMinutes, 12 * 60);
     }
-    std::filesystem::remove_all(folder);
 }
 
 } // namespace

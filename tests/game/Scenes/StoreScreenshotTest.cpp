@@ -6,12 +6,17 @@
 
 #include <set>
 
-#include "tests/game/Scenes/StoreWindowFixture.h"
+#include "support/GameWindow.h"
+#include "support/Pixels.h"
+#include "support/StoreFixture.h"
 
 using namespace engine;
-using namespace storewindow;
+using namespace testsupport;
 
 namespace {
+
+constexpr int Width = WindowWidth;
+constexpr int Height = WindowHeight;
 
 // Colours the scene puts on screen, as the renderer draws them: the ceiling and the lamp
 // panels are unlit, the sky is seen through the faint unlit window glass.
@@ -37,18 +42,13 @@ void ExpectStore(const Texture& image) {
     EXPECT_GE(floor.g, floor.b);
 }
 
-class StoreScreenshot : public StoreWindowTest {};
-
-#ifndef MARLOWICK_GAME_BINARY
-TEST_F(StoreScreenshot, NeedsTheGameBinary) {
-    FAIL() << "MARLOWICK_GAME_BINARY is not defined; see tests/game/Scenes/screenshot.cmake";
-}
-#else
+class StoreScreenshot : public WindowTest {};
 
 TEST_F(StoreScreenshot, ByDayTheStoreIsLitUnderABlueSkyWithTheLampsOff) {
     // An empty data folder: a new game, which opens at the opening hour.
-    std::shared_ptr<Texture> image = Shoot(folder / "day", "day");
-    if (skipped_) GTEST_SKIP() << "no virtual display could be started " << skipReason_;
+    GameRun run{.name = "day"};
+    if (!Play(run)) GTEST_SKIP() << "no virtual display could be started " << SkipReason();
+    const std::shared_ptr<Texture> image = Picture(run);
     ASSERT_NE(image, nullptr);
     ExpectStore(*image);
     EXPECT_GT(CountNear(*image, DaySkyThroughGlass, 10), 20000u) << "the sky through the windows";
@@ -60,11 +60,11 @@ TEST_F(StoreScreenshot, ByDayTheStoreIsLitUnderABlueSkyWithTheLampsOff) {
 }
 
 TEST_F(StoreScreenshot, AtNightTheSkyDarkensAndTheLampsGlow) {
-    const std::filesystem::path night = folder / "night";
+    GameRun run{.name = "night", .dataDir = File("night")};
     // The store is still open and the night hours have begun.
-    SaveStoreAt(night, 20, 30);
-    std::shared_ptr<Texture> image = Shoot(night, "night");
-    if (skipped_) GTEST_SKIP() << "no virtual display could be started " << skipReason_;
+    SaveStoreAt(run.dataDir, 20, 30);
+    if (!Play(run)) GTEST_SKIP() << "no virtual display could be started " << SkipReason();
+    const std::shared_ptr<Texture> image = Picture(run);
     ASSERT_NE(image, nullptr);
     ExpectStore(*image);
     EXPECT_GT(CountNear(*image, NightSkyThroughGlass, 12), 20000u)
@@ -74,9 +74,9 @@ TEST_F(StoreScreenshot, AtNightTheSkyDarkensAndTheLampsGlow) {
 }
 
 TEST_F(StoreScreenshot, AfterClosingTheDaySummaryShowsTheDaysFigures) {
-    const std::filesystem::path evening = folder / "closed";
+    GameRun run{.name = "summary", .dataDir = File("closed")};
     // A day saved after closing time: the store ends it on its first frame.
-    SaveStoreAt(evening, 22, 30, [](Veltrane::Marlowick::DataManager& data) {
+    SaveStoreAt(run.dataDir, 22, 30, [](Veltrane::Marlowick::DataManager& data) {
         data.SetPlayerMoney(*engine::Decimal::Parse("2225.5"));
         Veltrane::Marlowick::SummaryData day(engine::Decimal(2000));
         day.TotalCustomers = 12;
@@ -84,8 +84,8 @@ TEST_F(StoreScreenshot, AfterClosingTheDaySummaryShowsTheDaysFigures) {
         day.TotalSpending = engine::Decimal(120);
         data.Data().CurrentSummary = day;
     });
-    std::shared_ptr<Texture> image = Shoot(evening, "summary");
-    if (skipped_) GTEST_SKIP() << "no virtual display could be started " << skipReason_;
+    if (!Play(run)) GTEST_SKIP() << "no virtual display could be started " << SkipReason();
+    const std::shared_ptr<Texture> image = Picture(run);
     ASSERT_NE(image, nullptr);
     // The panel in the middle, the figures in its right half: the revenue line in green
     // under the two white ones, the spending line in red under it.
@@ -114,19 +114,18 @@ double FloorBrightness(const Texture& image) {
 
 TEST_F(StoreScreenshot, TheStoreIsLitTheSameThroughTheDayAndItsLampsAddAtNight) {
     const int hours[] = {8, 12, 18, 21}; // 21:00 is in the night hours
-    std::vector<Shot> shots;
+    std::vector<GameRun> shots;
     for (const int hour : hours) {
         const std::string name = fmt::format("at{}", hour);
-        SaveStoreAt(folder / name, hour, 0);
-        shots.push_back({folder / name, name, 90, "", {}});
+        shots.push_back({.name = name, .dataDir = File(name), .frames = 90});
+        SaveStoreAt(shots.back().dataDir, hour, 0);
     }
-    const std::vector<std::shared_ptr<Texture>> images = ShootAll(shots);
-    if (skipped_) GTEST_SKIP() << "no virtual display could be started " << skipReason_;
-    ASSERT_EQ(images.size(), shots.size());
+    if (!Play(shots)) GTEST_SKIP() << "no virtual display could be started " << SkipReason();
     double day = 0;
     for (std::size_t i = 0; i < shots.size(); ++i) {
-        ASSERT_NE(images[i], nullptr) << shots[i].name;
-        const double floor = FloorBrightness(*images[i]);
+        const std::shared_ptr<Texture> image = Picture(shots[i]);
+        ASSERT_NE(image, nullptr) << shots[i].name;
+        const double floor = FloorBrightness(*image);
         std::printf("floor at %02d:00: %.1f\n", hours[i], floor);
         // Neither burnt white nor grey: the tiles keep their colour.
         EXPECT_GT(floor, 150) << shots[i].name;
@@ -139,7 +138,5 @@ TEST_F(StoreScreenshot, TheStoreIsLitTheSameThroughTheDayAndItsLampsAddAtNight) 
         }
     }
 }
-
-#endif
 
 } // namespace

@@ -13,7 +13,7 @@
 #include "engine/input/ScriptedInput.h"
 #include "engine/ui/RectTransform.h"
 #include "game/Scripts/SceneLoader.h"
-#include "tests/game/Scenes/StoreSceneFixture.h"
+#include "support/StoreFixture.h"
 
 namespace shelltest {
 
@@ -40,8 +40,8 @@ protected:
     static constexpr int MenuScene = 1;
     static constexpr int StoreScene = 2;
 
-    scenetest::StoreSceneFixture app;
-    engine::ScriptedInput input{app.harness.world};
+    testsupport::StoreFixture app;
+    engine::ScriptedInput& input = app.input;
 
     engine::TestHarness& harness() { return app.harness; }
     engine::PreferencesStore& prefs() { return app.harness.prefs; }

@@ -56,7 +56,7 @@ TEST(SceneLoaderBar, FollowsTheFramesRealTimeThenHolds) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.texts.front());
-        scenetest::StoreSceneFixture app;
+        testsupport::StoreFixture app;
         ASSERT_TRUE(engine::SceneManager::LoadScene("Menu"));
         app.harness.Step();
         SceneLoader& loader = *SceneLoader::instance();
@@ -96,8 +96,8 @@ TEST(SceneLoaderContinue, ThePressOfATapAClickOrAKeyShowsTheStoreInTheNextFrame)
     };
     for (std::size_t i = 0; i < std::size(presses); ++i) {
         SCOPED_TRACE(i);
-        scenetest::StoreSceneFixture app;
-        engine::ScriptedInput input(app.harness.world);
+        testsupport::StoreFixture app;
+        engine::ScriptedInput& input = app.input;
         ASSERT_TRUE(engine::SceneManager::LoadScene("Menu"));
         app.harness.Step();
         SceneLoader::instance()->LoadSceneNoWithContinue(2);

@@ -7,20 +7,11 @@
 
 #include <filesystem>
 #include <fstream>
-#include <memory>
 #include <string>
-
-#include <unistd.h>
 
 #include <fmt/format.h>
 
-#include "engine/assets/AssetDatabase.h"
 #include "engine/audio/AudioSource.h"
-#include "engine/audio/AudioSystem.h"
-#include "engine/audio/NullAudioDevice.h"
-#include "engine/core/Application.h"
-#include "engine/platform/EngineTypes.h"
-#include "engine/platform/TestHarness.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "game/AudioManager.h"
@@ -37,6 +28,8 @@
 #include "game/UI/SkipDialog.h"
 #include "game/UI/SummaryScreen.h"
 #include "game/UI/UIManager.h"
+#include "tests/support/MinimalScene.h"
+#include "tests/support/TempDir.h"
 
 namespace storetest {
 
@@ -54,23 +47,9 @@ struct StoreSetup {
 
 class StoreScene {
 public:
-    explicit StoreScene(const StoreSetup& setup = {}) : harness_(setup.frameTime) {
-        engine::RegisterEngineTypes();
-        RegisterGameTypes();
-        root_ = std::filesystem::temp_directory_path() /
-                fmt::format("marlowick-store-{}-{}", ::getpid(), counter_++);
-        std::filesystem::remove_all(root_);
-        WriteAssets(setup);
-        engine::Application::SetPersistentDataPath((root_ / "data").string());
-        assets_ = std::make_unique<engine::AssetDatabase>(h.world, root_ / "assets");
-        assetScope_ = std::make_unique<engine::ScopedAssetDatabase>(*assets_);
-        auto device = std::make_unique<engine::NullAudioDevice>();
-        engine::AudioSystem::Of(h.world).SetDevice(std::move(device));
+    explicit StoreScene(const StoreSetup& setup = {})
+        : scene_(WriteAssets(assetDir_.Path(), setup), setup.frameTime) {
         Build(setup);
-    }
-    ~StoreScene() {
-        assetScope_.reset();
-        std::filesystem::remove_all(root_);
     }
     StoreScene(const StoreScene&) = delete;
     StoreScene& operator=(const StoreScene&) = delete;
@@ -88,10 +67,11 @@ public:
     std::size_t PresentCount() const { return store->Customers().size(); }
 
 private:
-    engine::TestHarness harness_;
+    testsupport::TempDir assetDir_;
+    testsupport::MinimalScene scene_;
 
 public:
-    engine::TestHarness& h = harness_;
+    engine::TestHarness& h = scene_.harness;
     DataManager* data = nullptr;
     TimeManager* clock = nullptr;
     AudioManager* audio = nullptr;
@@ -109,11 +89,12 @@ public:
     Product goods;
 
 private:
-    void WriteAssets(const StoreSetup& s) {
-        const auto assets = root_ / "assets";
+    // The tuning asset and the two music clips it names; returns the asset folder.
+    static std::filesystem::path WriteAssets(const std::filesystem::path& root,
+                                             const StoreSetup& s) {
+        const auto assets = root / "assets";
         std::filesystem::create_directories(assets / "Resources");
         std::filesystem::create_directories(assets / "Audio");
-        std::filesystem::create_directories(root_ / "data");
         Write(assets / "Audio/DayMusic.json",
               R"({"type": "AudioClip", "file": "Sounds/music_day.wav"})");
         Write(assets / "Audio/NightMusic.json",
@@ -126,6 +107,7 @@ private:
                   "NightbackgroundMusic": {{"asset": "Audio/NightMusic"}}}})",
                           s.minSpawnTime, s.maxSpawnTime, s.baseMaxCustomers, s.openTime.StartHour,
                           s.openTime.StartMinute, s.openTime.EndHour, s.openTime.EndMinute));
+        return assets;
     }
     static void Write(const std::filesystem::path& path, const std::string& text) {
         std::ofstream(path) << text;
@@ -196,11 +178,6 @@ private:
         unit = w.CreateObject("Shelves")->AddComponent<ShelvingUnit>();
         store->RegisterShelvingUnit(*unit);
     }
-
-    std::filesystem::path root_;
-    std::unique_ptr<engine::AssetDatabase> assets_;
-    std::unique_ptr<engine::ScopedAssetDatabase> assetScope_;
-    static inline int counter_ = 0;
 };
 
 } // namespace storetest

@@ -12,9 +12,9 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
-#include "game/Data/DataManagerFixture.h"
 #include "game/TimeSystem/TimeManager.h"
 #include "game/UI/ScreenFader.h"
+#include "support/MinimalScene.h"
 
 namespace clocktest {
 
@@ -62,9 +62,9 @@ protected:
     float FaderAlpha() const { return fader->image()->alpha(); }
     bool FaderBlocks() const { return fader->image()->raycastTarget; }
 
-    gametest::StoreFixture store;
+    testsupport::MinimalScene store{testsupport::FixtureAssets()};
     engine::TestHarness& h = store.harness;
-    DataManager& data = store.StartStore();
+    DataManager& data = store.AddDataManager();
     ScreenFader* fader = nullptr;
     TimeManager* clock = nullptr;
 

@@ -7,11 +7,11 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/RectTransform.h"
-#include "game/Data/DataManagerFixture.h"
 #include "game/GameConfig.h"
 #include "game/Products/Product.h"
 #include "game/Store/PC.h"
 #include "game/UI/UIManager.h"
+#include "support/MinimalScene.h"
 
 using namespace Veltrane::Marlowick;
 
@@ -80,9 +80,9 @@ protected:
     static bool Shown(const engine::Component* c) { return c->gameObject().activeSelf(); }
     std::string Toast() const { return hub->Message()->messageText()->text; }
 
-    gametest::StoreFixture store;
+    testsupport::MinimalScene store{testsupport::FixtureAssets()};
     engine::TestHarness& h = store.harness;
-    DataManager& data = store.StartStore();
+    DataManager& data = store.AddDataManager();
     PC* pc = nullptr;
     engine::GameObject* root = nullptr;
     UIManager* hub = nullptr;

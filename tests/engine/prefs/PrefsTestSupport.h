@@ -1,4 +1,5 @@
-// tests/engine/prefs/TempDir.h
+// tests/engine/prefs/PrefsTestSupport.h
+// Reading and writing the files the preferences tests look at.
 #pragma once
 
 #include <filesystem>
@@ -7,11 +8,7 @@
 #include <string>
 #include <string_view>
 
-#include "support/TempDir.h"
-
 namespace engine::test {
-
-using TempDir = testsupport::TempDir;
 
 inline std::string ReadFile(const std::filesystem::path& path) {
     std::ifstream in(path, std::ios::binary);

@@ -1,9 +1,14 @@
-// The house ads in the game's real window: each test runs itself again inside a virtual X
-// display, starts the app with its window, its house ad network and the store, and drives it
-// with real pointer and key events (xdotool, through X and SDL into the game's input), then
-// checks the game's state and the picture of the last frame.
+// The house ads in the game's real window. The banner and the first interstitial are looked
+// at in the shipped game, run as a player runs it. The rewarded skips need a delivery wait,
+// which nothing in the shipped store makes yet, and are watched frame by frame: each of those
+// tests runs itself again inside a virtual X display, starts the app with its window, its
+// house ad network and the store, adds the wait, and drives it with real pointer and key
+// events (xdotool, through X and SDL into the game's input), then checks the game's state
+// and the picture of the last frame.
 #include <gtest/gtest.h>
 
+#include "support/GameWindow.h"
+#include "support/Pixels.h"
 #include "support/RunCommand.h"
 
 #include <cstdlib>
@@ -54,12 +59,6 @@ bool InsideWindow() {
     return std::getenv(InsideVariable) != nullptr;
 }
 
-std::filesystem::path Folder() {
-    return std::filesystem::temp_directory_path() /
-           fmt::format("marlowick-ads-window-{}",
-                       ::testing::UnitTest::GetInstance()->current_test_info()->name());
-}
-
 // Outside: runs this one test again inside a virtual display and reports its result.
 void RunInVirtualDisplay() {
     for (const char* tool : {"xvfb-run", "Xvfb", "xdotool"})
@@ -107,20 +106,13 @@ protected:
     }
 };
 
-enum class Interstitials { OnTime, PushedBack };
-
-// The app as the game starts it, with the store scene and the house ads; the test's step
-// runs every frame once the store is up, and the run ends when it returns false. The game
-// runs in real time, so on a busy machine slow frames bring the 20 s interstitial early: a
-// test that is not about it pushes it back. Returns the last frame's picture.
-std::shared_ptr<Texture> RunGame(std::function<bool()> step,
-                                 Interstitials interstitials = Interstitials::PushedBack,
-                                 const std::string& scene = "Store") {
+// The app as the game starts it, with the store scene and the house ads, writing into
+// `folder`; the test's step runs every frame once the store is up, and the run ends when it
+// returns false. The game runs in real time, so on a busy machine slow frames would bring the
+// 20 s interstitial early: it is pushed back. Returns the last frame's picture.
+std::shared_ptr<Texture> RunGame(const std::filesystem::path& folder, std::function<bool()> step) {
     RegisterEngineTypes();
     RegisterGameTypes();
-    const std::filesystem::path folder = Folder();
-    std::filesystem::remove_all(folder);
-    std::filesystem::create_directories(folder);
     AppOptions options;
     options.dataDir = (folder / "data").string();
     options.screenshot = (folder / "last.png").string();
@@ -132,8 +124,8 @@ std::shared_ptr<Texture> RunGame(std::function<bool()> step,
     App app(options, std::move(backends));
     const int code = app.Run([&](World& world) {
         CreateAdServices();
-        EXPECT_TRUE(SceneManager::LoadScene(scene));
-        if (interstitials == Interstitials::PushedBack) UIManager::SetDelyTimer(3600);
+        EXPECT_TRUE(SceneManager::LoadScene("Store"));
+        UIManager::SetDelyTimer(3600);
         GameObject* driver = world.CreateObject("Test Driver");
         DontDestroyOnLoad(*driver);
         driver->AddComponent<Driver>()->step = std::move(step);
@@ -146,18 +138,9 @@ std::shared_ptr<Texture> RunGame(std::function<bool()> step,
     return image;
 }
 
-bool Near(Color32 p, Color32 target, int tolerance = 6) {
-    return std::abs(p.r - target.r) <= tolerance && std::abs(p.g - target.g) <= tolerance &&
-           std::abs(p.b - target.b) <= tolerance;
-}
-
 // How much of a screen rectangle (engine coordinates) has the colour.
 double Share(const Texture& image, Rect area, Color32 colour) {
-    int hits = 0, all = 0;
-    for (int y = int(area.yMin()); y < int(area.yMax()); y += 2)
-        for (int x = int(area.xMin()); x < int(area.xMax()); x += 2, ++all)
-            hits += Near(image.GetPixel(x, y), colour) ? 1 : 0;
-    return all ? double(hits) / all : 0;
+    return testsupport::ShareNear(image, area, colour, 6);
 }
 
 constexpr Color32 BannerGreen{28, 107, 64, 255};
@@ -183,43 +166,39 @@ struct Frames {
     int operator++() { return ++n; }
 };
 
-TEST(AdsWindow, TheStoreShowsTheBannerAtTheTopLeft) {
-    if (!InsideWindow()) return RunInVirtualDisplay();
-    Frames frame;
-    std::shared_ptr<Texture> image = RunGame([&] { return ++frame < 90; });
+class AdsWindow : public testsupport::WindowTest {};
+
+TEST_F(AdsWindow, TheStoreShowsTheBannerAtTheTopLeft) {
+    testsupport::GameRun run{.name = "store", .frames = 90};
+    if (!Play(run)) GTEST_SKIP() << "no virtual display could be started " << SkipReason();
+    std::shared_ptr<Texture> image = Picture(run);
     ASSERT_NE(image, nullptr);
     EXPECT_GT(Share(*image, {0, 676, 320, 44}, BannerGreen), 0.6) << "the banner, 320 x 50";
     EXPECT_LT(Share(*image, {330, 676, 320, 44}, BannerGreen), 0.05) << "and nothing beside it";
 }
 
-TEST(AdsWindow, TheMenuShowsTheBannerAtTheTopLeft) {
-    if (!InsideWindow()) return RunInVirtualDisplay();
-    Frames frame;
-    std::shared_ptr<Texture> image =
-        RunGame([&] { return ++frame < 90; }, Interstitials::PushedBack, "Menu");
+TEST_F(AdsWindow, TheMenuShowsTheBannerAtTheTopLeft) {
+    testsupport::GameRun run{.name = "menu", .scene = "Menu", .frames = 90};
+    if (!Play(run)) GTEST_SKIP() << "no virtual display could be started " << SkipReason();
+    std::shared_ptr<Texture> image = Picture(run);
     ASSERT_NE(image, nullptr);
     EXPECT_GT(Share(*image, {0, 676, 320, 44}, BannerGreen), 0.6) << "the banner, 320 x 50";
 }
 
-TEST(AdsWindow, AnInterstitialAppearsTwentySecondsIntoTheStore) {
-    if (!InsideWindow()) return RunInVirtualDisplay();
-    std::optional<double> start, shownAt;
-    double longestFrame = 0;
-    std::shared_ptr<Texture> image = RunGame(
-        [&] {
-            if (!start) start = Time::time();
-            longestFrame = std::max(longestFrame, double(Time::deltaTime()));
-            if (!shownAt && AdOnScreen()) shownAt = Time::time() - *start;
-            return !shownAt && Time::time() - *start < 30;
-        },
-        Interstitials::OnTime);
-    ASSERT_TRUE(shownAt.has_value());
-    // 15 s of waiting and the 5 s countdown; each of the cycle's six waits ends on the first
-    // frame after its time, so slow frames add up to six frame times.
-    EXPECT_GE(*shownAt, 19.95);
-    EXPECT_LE(*shownAt, 20.0 + 6 * longestFrame + 0.01);
-    ASSERT_NE(image, nullptr);
-    EXPECT_GT(Share(*image, {300, 200, 680, 320}, CardOrange), 0.6) << "the ad's card";
+// Scripted runs step 1/60 s a frame, so the store's clock of ads runs exactly: 15 s of
+// waiting and the 5 s countdown put the ad on the first frame after 20 s (each of the
+// cycle's six waits ends on the first frame after its time: six frames late at most).
+TEST_F(AdsWindow, AnInterstitialAppearsTwentySecondsIntoTheStore) {
+    constexpr int Before = 1194; // 19.9 s
+    testsupport::GameRun run{.name = "shown", .frames = 1200 + 6 + 6};
+    run.script.At(Before).Screenshot(File("before.png"));
+    if (!Play(run)) GTEST_SKIP() << "no virtual display could be started " << SkipReason();
+    const std::shared_ptr<Texture> before = Picture("before.png");
+    const std::shared_ptr<Texture> shown = Picture(run);
+    ASSERT_NE(before, nullptr);
+    ASSERT_NE(shown, nullptr);
+    EXPECT_LT(Share(*before, {300, 200, 680, 320}, CardOrange), 0.05) << "no card before 20 s";
+    EXPECT_GT(Share(*shown, {300, 200, 680, 320}, CardOrange), 0.6) << "the ad's card";
 }
 
 // What a rewarded skip looked like, frame by frame, as the tests below drive it.
@@ -237,19 +216,21 @@ bool RewardedAdReady() {
 }
 
 bool Skipped() {
-    return PC::TryInstance() && PC::TryInstance()->SkipLoop;
+    const PC* computer = PC::TryInstance();
+    return computer && computer->SkipLoop;
 }
 
 // Shows a delivery wait, clicks its rewarded skip button, then lets `during` act on the ad
 // each frame; the run ends `settle` seconds after the ad has gone.
-RewardedRun RunRewardedSkip(const std::function<void(HouseAdScreen&)>& during, double settle,
+RewardedRun RunRewardedSkip(const std::filesystem::path& folder,
+                            const std::function<void(HouseAdScreen&)>& during, double settle,
                             std::shared_ptr<Texture>* picture = nullptr,
                             const std::function<bool(HouseAdScreen&)>& stopWhile = {}) {
     RewardedRun run;
     Frames frame;
     bool clicked = false, seen = false;
     std::optional<double> goneAt;
-    std::shared_ptr<Texture> image = RunGame([&] {
+    std::shared_ptr<Texture> image = RunGame(folder, [&] {
         const int n = ++frame;
         if (n == 30) WaitForADelivery();
         if (n >= 32 && !clicked && RewardedAdReady()) {
@@ -280,10 +261,11 @@ RewardedRun RunRewardedSkip(const std::function<void(HouseAdScreen&)>& during, d
 
 // Watching to the end: the countdown runs with no close button, then the reward comes and
 // the close button shows; a click on it ends the ad.
-TEST(AdsWindow, ADeliverySkipPaysOnlyOnceTheRewardedAdIsWatchedToTheEnd) {
+TEST_F(AdsWindow, ADeliverySkipPaysOnlyOnceTheRewardedAdIsWatchedToTheEnd) {
     if (!InsideWindow()) return RunInVirtualDisplay();
     bool clicked = false;
     const RewardedRun run = RunRewardedSkip(
+        Folder(),
         [&](HouseAdScreen& ad) {
             if (!ad.closeButtonShown() || clicked) return;
             Button* close = nullptr;
@@ -298,10 +280,11 @@ TEST(AdsWindow, ADeliverySkipPaysOnlyOnceTheRewardedAdIsWatchedToTheEnd) {
     EXPECT_TRUE(run.skippedAtTheEnd) << "the reward ran: the delivery wait is cut";
 }
 
-TEST(AdsWindow, ClosingTheRewardedAdEarlyGivesNothing) {
+TEST_F(AdsWindow, ClosingTheRewardedAdEarlyGivesNothing) {
     if (!InsideWindow()) return RunInVirtualDisplay();
     bool pressed = false;
     const RewardedRun run = RunRewardedSkip(
+        Folder(),
         [&](HouseAdScreen& ad) {
             if (pressed || ad.remainingSeconds() > 4) return;
             PressEscape();
@@ -313,12 +296,12 @@ TEST(AdsWindow, ClosingTheRewardedAdEarlyGivesNothing) {
     EXPECT_FALSE(run.skippedAtTheEnd) << "no reward for an ad closed early, even later";
 }
 
-TEST(AdsWindow, TheRewardedAdCoversTheScreenWithItsCountdown) {
+TEST_F(AdsWindow, TheRewardedAdCoversTheScreenWithItsCountdown) {
     if (!InsideWindow()) return RunInVirtualDisplay();
     std::shared_ptr<Texture> image;
-    const RewardedRun run =
-        RunRewardedSkip([](HouseAdScreen&) {}, 0, &image,
-                        [](HouseAdScreen& ad) { return ad.remainingSeconds() < 3; });
+    const RewardedRun run = RunRewardedSkip(
+        Folder(), [](HouseAdScreen&) {}, 0, &image,
+        [](HouseAdScreen& ad) { return ad.remainingSeconds() < 3; });
     EXPECT_TRUE(run.closeSeenHiddenWhileCounting);
     EXPECT_FALSE(run.skippedAtTheEnd);
     ASSERT_NE(image, nullptr);
