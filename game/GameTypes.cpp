@@ -16,6 +16,9 @@
 #include "game/Customer/Dialogue.h"
 #include "game/Data/DataManager.h"
 #include "game/Debug_Activator.h"
+#include "game/Furnitures/Decoration.h"
+#include "game/Furnitures/Freezer.h"
+#include "game/Furnitures/Fridge.h"
 #include "game/Furnitures/ShelvingUnit.h"
 #include "game/GameConfig.h"
 #include "game/InteractionBlocker.h"
@@ -79,6 +82,9 @@ void RegisterGameTypes() {
     ComponentRegistry::Register<AudioManager>("AudioManager");
     ComponentRegistry::Register<Furniture>("Furniture");
     ComponentRegistry::Register<ShelvingUnit>("ShelvingUnit");
+    ComponentRegistry::Register<Fridge>("Fridge");
+    ComponentRegistry::Register<Freezer>("Freezer");
+    ComponentRegistry::Register<Decoration>("Decoration");
     ComponentRegistry::Register<Shelf>("Shelf");
     ComponentRegistry::Register<Box>("Box");
     ComponentRegistry::Register<TrashCan>("TrashCan");

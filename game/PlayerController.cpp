@@ -83,6 +83,8 @@ void PlayerController::Update() {
         Work();
         break;
     case State::Moving:
+        HandleCarriedFurniture();
+        break;
     case State::Busy:
     case State::DecoHolding:
         break;
@@ -418,6 +420,15 @@ void PlayerController::LeaveStockingShelf() {
 }
 
 // ---- carrying and working ------------------------------------------------------------------
+
+// On a desktop R turns the carried piece and E or a click into the view puts it down, as the
+// HUD's turn and place buttons do.
+void PlayerController::HandleCarriedFurniture() {
+    auto* piece = dynamic_cast<Furniture*>(lastInteractable.Get());
+    if (!piece || !piece->IsMoving()) return;
+    if (engine::InputSystem::Current().GetKeyDown(engine::KeyCode::R)) piece->RotateRight();
+    if (engine::Input::GetButtonDown(InteractButton)) piece->Place();
+}
 
 // What the player carried can be destroyed in its hands (the cleaner takes empty boxes); the
 // player must not stay Holding nothing, with buttons for it.

@@ -116,6 +116,7 @@ private:
     void EditPrice(const engine::Handle<Shelf>& shelf);
     bool DropIfHandsEmpty();
     void DetectShelf();
+    void HandleCarriedFurniture();
     void AimBoxAt(Box& box, Shelf& shelf);
     void LeaveStockingShelf();
     void CheckTrashCan();

@@ -51,6 +51,19 @@ std::string DescribeShelves() {
     return out;
 }
 
+// The piece being carried: where it stands, its facing and how many things it touches.
+std::string DescribeFurniture() {
+    std::string out;
+    for (Furniture* piece : engine::FindObjectsOfType<Furniture>()) {
+        if (!piece->IsMoving()) continue;
+        const engine::Vector3 at = piece->transform().position();
+        out += fmt::format(" carried={}@{:.2f},{:.2f}:{}:{}", piece->gameObject().GetName(), at.x,
+                           at.z, int(piece->CurrentDirection()), piece->ContactCount());
+    }
+    const StoreManager* store = StoreManager::TryInstance();
+    return out + fmt::format(" free={}", store ? store->FreeShelvingUnitCount() : 0);
+}
+
 // The day count, the clock, whether the day has ended and the panels on screen.
 std::string DescribeDay() {
     const DataManager* data = DataManager::TryInstance();
@@ -82,7 +95,8 @@ std::string DescribeDay() {
 std::string DescribeStore() {
     const PlayerController* player = engine::FindObjectOfType<PlayerController>();
     std::string out = player ? DescribePlayer(*player) : std::string("player=none");
-    return out + DescribeBoxes() + DescribeShelves() + DescribeCounter() + DescribeDay();
+    return out + DescribeBoxes() + DescribeShelves() + DescribeFurniture() + DescribeCounter() +
+           DescribeDay();
 }
 
 } // namespace Veltrane::Marlowick

@@ -1,22 +1,34 @@
 #include "game/Furnitures/ShelvingUnit.h"
 
+#include <algorithm>
+
 #include "engine/core/Debug.h"
+#include "engine/core/Random.h"
 #include "game/Data/DataManager.h"
+#include "game/Store/StoreManager.h"
+#include "game/UI/UIManager.h"
 
 namespace Veltrane::Marlowick {
 
-void ShelvingUnit::Awake() {
-    shelves_.clear();
-    for (Shelf* shelf : gameObject().GetComponentsInChildren<Shelf>(true)) {
-        shelf->SetShelvingUnit(this);
-        shelves_.emplace_back(shelf);
-    }
+std::vector<engine::Handle<Shelf>> CollectShelves(const engine::Component& owner) {
+    std::vector<engine::Handle<Shelf>> shelves;
+    for (Shelf* shelf : owner.GetComponentsInChildren<Shelf>(true)) shelves.emplace_back(shelf);
+    return shelves;
 }
 
-void ShelvingUnit::RestoreProductsOnShelves(const engine::ManagedList<ShelfData>& savedShelves) {
+Shelf* RandomStockedShelf(const std::vector<engine::Handle<Shelf>>& shelves) {
+    std::vector<Shelf*> stocked;
+    for (const auto& shelf : shelves)
+        if (shelf && shelf->Product()) stocked.push_back(shelf.Get());
+    if (stocked.empty()) return nullptr;
+    return stocked[std::size_t(engine::Random::Range(0, int(stocked.size())))];
+}
+
+void RestoreShelves(const std::vector<engine::Handle<Shelf>>& shelves,
+                    const engine::ManagedList<ShelfData>& savedShelves) {
     const DataManager* data = DataManager::TryInstance();
     // A save made with a unit that had more shelves than this template fills what exists.
-    const std::size_t count = std::min(savedShelves.Count(), shelves_.size());
+    const std::size_t count = std::min(savedShelves.Count(), shelves.size());
     for (std::size_t i = 0; i < count; ++i) {
         const ShelfData& record = savedShelves[i];
         if (record.IsEmpty()) continue;
@@ -26,7 +38,57 @@ void ShelvingUnit::RestoreProductsOnShelves(const engine::ManagedList<ShelfData>
                                             record.ProductID);
             continue;
         }
-        if (Shelf* shelf = shelves_[i].Get()) shelf->RestoreProducts(product, record.Quantity);
+        if (Shelf* shelf = shelves[i].Get()) shelf->RestoreProducts(product, record.Quantity);
+    }
+}
+
+void ToggleShelves(const std::vector<engine::Handle<Shelf>>& shelves, bool enabled) {
+    for (const auto& shelf : shelves)
+        if (shelf) shelf->ToggleInteraction(enabled);
+}
+
+void ShelvingUnit::Awake() {
+    Furniture::Awake();
+    shelves_ = CollectShelves(*this);
+    for (const auto& shelf : shelves_) shelf->SetShelvingUnit(this);
+}
+
+engine::Routine ShelvingUnit::Start() {
+    Furniture::Start();
+    if (StoreManager* store = StoreManager::TryInstance()) store->ValidateShelvingUnit(*this);
+    return {};
+}
+
+engine::Vector3 ShelvingUnit::Front() const {
+    return transform().TransformPoint(engine::Vector3::forward);
+}
+
+Shelf* ShelvingUnit::GetShelf() const {
+    return RandomStockedShelf(shelves_);
+}
+
+void ShelvingUnit::RestoreProductsOnShelves(const engine::ManagedList<ShelfData>& savedShelves) {
+    RestoreShelves(shelves_, savedShelves);
+}
+
+void ShelvingUnit::SetMovingState(bool isMoving) {
+    Furniture::SetMovingState(isMoving);
+    ToggleShelves(shelves_, !isMoving);
+    if (!isMoving) return;
+    if (StoreManager* store = StoreManager::TryInstance()) store->UnregisterShelvingUnit(*this);
+}
+
+void ShelvingUnit::Place() {
+    const bool carried = IsMoving();
+    Furniture::Place();
+    if (!carried || IsMoving()) return;
+    if (StoreManager* store = StoreManager::TryInstance()) store->ValidateShelvingUnit(*this);
+}
+
+void ShelvingUnit::HideDoorButtons() {
+    if (UIManager* ui = UIManager::TryInstance()) {
+        ui->ToggleCloseButton(false);
+        ui->ToggleOpenButton(false);
     }
 }
 

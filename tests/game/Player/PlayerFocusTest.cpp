@@ -109,7 +109,7 @@ TEST(PlayerFocus, FurnitureIsTakenOnlyAfterTheButtonIsHeldForTheThreshold) {
     for (const Case& c : cases) {
         PlayerScene scene(c.frameTime);
         PlayerController& player = scene.AddPlayer();
-        engine::GameObject* piece = scene.AddBlock("Shelving", {0, 1.7f, 2}, {1, 1, 0.5f},
+        engine::GameObject* piece = scene.AddBlock("Shelving", {0, 0, 2}, {1, 4, 0.5f},
                                                    LayerOf(&GameConfig::InteractableLayer));
         piece->SetTag("Furniture");
         auto* furniture = piece->AddComponent<CountedFurniture>();
@@ -126,7 +126,7 @@ TEST(PlayerFocus, FurnitureIsTakenOnlyAfterTheButtonIsHeldForTheThreshold) {
 TEST(PlayerFocus, ReleasingOrTurningAwayEarlyStartsTheHoldAgain) {
     PlayerScene scene(1.0f / 64);
     PlayerController& player = scene.AddPlayer();
-    engine::GameObject* piece = scene.AddBlock("Shelving", {0, 1.7f, 2}, {1, 1, 0.5f},
+    engine::GameObject* piece = scene.AddBlock("Shelving", {0, 0, 2}, {1, 4, 0.5f},
                                                LayerOf(&GameConfig::InteractableLayer));
     auto* furniture = piece->AddComponent<CountedFurniture>();
     scene.AddRecorder("Other", {2, 1.7f, 0});

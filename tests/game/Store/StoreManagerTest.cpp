@@ -71,8 +71,17 @@ TEST(StoreSpawning, EachGateHoldsBackNewCustomers) {
     const Case cases[] = {
         {"open, a free unit, room", 5, [](StoreScene&) {}, 3},
         {"at the cap", 2, [](StoreScene&) {}, 2},
-        {"no free shelving unit", 5,
-         [](StoreScene& s) { s.store->UnregisterShelvingUnit(*s.unit); }, 0},
+        {"no free shelving unit: it stands outside the store", 5,
+         [](StoreScene& s) {
+             s.unit->transform().SetPosition({30, 0, 30});
+         },
+         0},
+        {"no free shelving unit: taken away after it started", 5,
+         [](StoreScene& s) {
+             s.h.Step();
+             s.store->UnregisterShelvingUnit(*s.unit);
+         },
+         0},
         {"a destroyed unit is not free", 5,
          [](StoreScene& s) { s.h.world.DestroyImmediate(&s.unit->gameObject()); }, 0},
         {"sign closed", 5,
