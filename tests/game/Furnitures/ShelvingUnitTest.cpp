@@ -102,6 +102,23 @@ TEST_F(ShelvingUnitTest, FreeUnitsFollowPickingUpAndPlacing) {
     EXPECT_EQ(store->FreeShelvingUnitCount(), all - 1) << "destroyed";
 }
 
+// Nothing the unit carries along (its shelves, their goods, a part with a solid collider of
+// its own) blocks it.
+TEST_F(ShelvingUnitTest, ACarriedUnitIsNeverBlockedByItsOwnParts) {
+    auto& unit = Piece<ShelvingUnit>("ShelvingUnit_7");
+    unit.Shelves().front()->RestoreProducts(&AnyProduct(), 4);
+    engine::GameObject* part = World().CreateObject("Sign");
+    part->transform().SetParent(&unit.transform(), false);
+    part->transform().SetLocalPosition({0, 0.8f, 0});
+    part->AddComponent<engine::BoxCollider>()->size = {0.3f, 0.3f, 0.3f};
+    Carry(unit);
+    CarryTo({3, 0, 2.5f});
+    Step(2);
+    EXPECT_EQ(unit.ContactCount(), 0u);
+    unit.Place();
+    EXPECT_FALSE(unit.IsMoving());
+}
+
 TEST_F(ShelvingUnitTest, GetShelfOffersOnlyStockedShelves) {
     auto& unit = Piece<ShelvingUnit>("ShelvingUnit_2");
     EXPECT_EQ(unit.GetShelf(), nullptr);
