@@ -15,7 +15,7 @@
 #include "engine/physics/PhysicsWorld.h"
 #include "game/Furnitures/Furniture.h"
 #include "game/PlayerController.h"
-#include "tests/game/Scenes/StoreSceneFixture.h"
+#include "tests/support/StoreFixture.h"
 
 using namespace Veltrane::Marlowick;
 using Clock = std::chrono::steady_clock;
@@ -27,7 +27,7 @@ constexpr float RowZ = 4.0f; // where the carried piece sweeps
 
 // Fills the store with pieces in rows until it holds `Pieces`, leaving the row the carried
 // piece sweeps with pieces at every other place.
-void FillStore(scenetest::StoreSceneFixture& scene) {
+void FillStore(testsupport::StoreFixture& scene) {
     const char* templates[] = {"Resources/Furnitures/PottedPlant",
                                "Resources/Furnitures/FloorLamp"};
     int count = int(engine::FindObjectsOfType<Furniture>().size());
@@ -41,7 +41,7 @@ void FillStore(scenetest::StoreSceneFixture& scene) {
     scene.harness.Step(2);
 }
 
-Furniture& TakePiece(scenetest::StoreSceneFixture& scene) {
+Furniture& TakePiece(testsupport::StoreFixture& scene) {
     engine::GameObject* templ = scene.assets.LoadTemplate("Resources/Furnitures/SmallShelf");
     auto* piece = engine::Instantiate(*templ, {-7, 0, RowZ}, engine::Quaternion::identity)
                       ->GetComponent<Furniture>();
@@ -57,7 +57,7 @@ double Median(std::vector<double>& values) {
 }
 
 void BM_CarryThroughAFullStore(benchmark::State& state) {
-    scenetest::StoreSceneFixture scene;
+    testsupport::StoreFixture scene;
     if (!scene.LoadStore()) return state.SkipWithError("the store scene does not load");
     scene.harness.Step(3);
     FillStore(scene);
@@ -88,7 +88,7 @@ BENCHMARK(BM_CarryThroughAFullStore)
     ->Unit(benchmark::kMicrosecond);
 
 void BM_PlaceInAFullStore(benchmark::State& state) {
-    scenetest::StoreSceneFixture scene;
+    testsupport::StoreFixture scene;
     if (!scene.LoadStore()) return state.SkipWithError("the store scene does not load");
     scene.harness.Step(3);
     FillStore(scene);

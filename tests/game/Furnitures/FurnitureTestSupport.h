@@ -17,7 +17,7 @@
 #include "game/Store/StoreManager.h"
 #include "game/UI/Message.h"
 #include "game/UI/UIManager.h"
-#include "tests/game/Scenes/StoreSceneFixture.h"
+#include "tests/support/StoreFixture.h"
 
 namespace furnituretest {
 
@@ -87,7 +87,7 @@ protected:
                    : std::string();
     }
 
-    scenetest::StoreSceneFixture scene;
+    testsupport::StoreFixture scene;
     StoreManager* store = nullptr;
     UIManager* ui = nullptr;
     PlayerController* player = nullptr;

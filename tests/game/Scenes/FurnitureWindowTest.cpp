@@ -24,7 +24,7 @@
 #include "game/Data/SaveSystem.h"
 #include "game/Furnitures/Furniture.h"
 #include "game/Furnitures/ShelvingUnit.h"
-#include "tests/game/Scenes/StoreSceneFixture.h"
+#include "tests/support/StoreFixture.h"
 
 using namespace Veltrane::Marlowick;
 
@@ -49,7 +49,7 @@ constexpr const char* TurnLeftButton = "773 553";
 // A new store saved headless, with pasta on the lowest shelf of ShelvingUnit_6 (which faces the
 // player's first walk) and a plant stand standing by.
 void WriteStockedSave(const std::filesystem::path& dataDir) {
-    scenetest::StoreSceneFixture scene(dataDir);
+    testsupport::StoreFixture scene(dataDir);
     ASSERT_TRUE(scene.LoadStore());
     scene.harness.Step(3);
     DataManager& data = *DataManager::TryInstance();
