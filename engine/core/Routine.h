@@ -109,6 +109,7 @@ struct RoutineEntry {
     bool running = false;
     bool finished = false;
     bool stopped = false;
+    bool inTimerQueue = false; // the scheduler's: sits in a queue by due time
 };
 
 // Suspends the current routine on a wait; the scheduler stamps the time and frame.

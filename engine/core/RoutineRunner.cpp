@@ -1,7 +1,9 @@
 #include "engine/core/RoutineRunner.h"
 
 #include <algorithm>
+#include <cmath>
 #include <exception>
+#include <limits>
 
 #include "engine/core/Debug.h"
 
@@ -11,6 +13,9 @@ namespace {
 // Accumulated frame times are sums of binary fractions; a wait of 0.1 s at a 0.02 s
 // step must end on the fifth frame, not the sixth.
 constexpr double TimeTolerance = 1e-6;
+
+// Orders a heap so that its top is the sleeper due first.
+constexpr auto LaterFirst = [](const auto& a, const auto& b) { return a.due > b.due; };
 } // namespace
 
 Routine& Routine::operator=(Routine&& other) noexcept {
@@ -82,7 +87,7 @@ Coroutine RoutineRunner::Start(const void* owner, const void* ownerObject, Routi
     return Coroutine(entry);
 }
 
-void RoutineRunner::Resume(const std::shared_ptr<RoutineEntry>& entry) {
+void RoutineRunner::Resume(const EntryPtr& entry) {
     entry->running = true;
     entry->leaf.resume();
     entry->running = false;
@@ -95,6 +100,7 @@ void RoutineRunner::Resume(const std::shared_ptr<RoutineEntry>& entry) {
     entry->waitStart = kind == Wait::Kind::Realtime      ? clock_.realtime
                        : kind == Wait::Kind::FixedUpdate ? double(clock_.fixedStep)
                                                          : clock_.time;
+    Enqueue(entry);
 }
 
 bool RoutineRunner::IsReady(const RoutineEntry& e, Phase phase) const {
@@ -122,15 +128,68 @@ bool RoutineRunner::IsReady(const RoutineEntry& e, Phase phase) const {
     }
 }
 
+void RoutineRunner::Enqueue(const EntryPtr& entry) {
+    switch (entry->wait.kind) {
+    case Wait::Kind::Seconds:
+        return Push(scaled_, entry);
+    case Wait::Kind::Realtime:
+        return Push(realtime_, entry);
+    case Wait::Kind::EndOfFrame:
+        return polled_[std::size_t(Phase::EndOfFrame)].push_back(entry);
+    case Wait::Kind::FixedUpdate:
+        return polled_[std::size_t(Phase::Fixed)].push_back(entry);
+    default:
+        return polled_[std::size_t(Phase::Update)].push_back(entry);
+    }
+}
+
+void RoutineRunner::Push(TimerQueue& queue, const EntryPtr& entry) {
+    const double due = entry->waitStart + entry->wait.seconds;
+    // A wait of NaN seconds never ends; as a key it would break the heap's order.
+    queue.push_back({std::isnan(due) ? std::numeric_limits<double>::infinity() : due, entry});
+    std::push_heap(queue.begin(), queue.end(), LaterFirst);
+    entry->inTimerQueue = true;
+}
+
+// Takes every sleeper that may be due now. The queue's key only narrows the search: the
+// wait's own test decides, and a sleeper it finds not ready goes back.
+void RoutineRunner::TakeDue(TimerQueue& queue, double now, std::vector<EntryPtr>& batch) {
+    while (!queue.empty() && queue.front().due - now <= 2 * TimeTolerance) {
+        std::pop_heap(queue.begin(), queue.end(), LaterFirst);
+        EntryPtr entry = std::move(queue.back().entry);
+        queue.pop_back();
+        entry->inTimerQueue = false;
+        if (!entry->root) {
+            --staleSleepers_;
+            continue;
+        }
+        batch.push_back(std::move(entry));
+    }
+}
+
 void RoutineRunner::Tick(Phase phase) {
     ++ticking_;
-    // Routines started during this pass wait for the next one: their waits are fresh.
-    const std::size_t count = entries_.size();
-    for (std::size_t i = 0; i < count; ++i) {
-        const std::shared_ptr<RoutineEntry> entry = entries_[i];
-        if (!entry->root || entry->running || !IsReady(*entry, phase)) continue;
-        Resume(entry);
+    // Routines started or suspended during this pass wait for the next one: their waits are
+    // fresh, and they land in the queues, not in this batch.
+    std::vector<EntryPtr> batch;
+    batch.swap(polled_[std::size_t(phase)]);
+    if (phase == Phase::Update) {
+        TakeDue(scaled_, clock_.time, batch);
+        TakeDue(realtime_, clock_.realtime, batch);
     }
+    std::sort(batch.begin(), batch.end(),
+              [](const EntryPtr& a, const EntryPtr& b) { return a->id < b->id; });
+    for (const EntryPtr& entry : batch) {
+        if (!entry->root) continue;
+        // Checked only now: a routine resumed before it in this pass may have made it ready.
+        if (entry->running || !IsReady(*entry, phase))
+            Enqueue(entry);
+        else
+            Resume(entry);
+    }
+    // Keep the buffer for the next pass when nothing took its place.
+    batch.clear();
+    if (polled_[std::size_t(phase)].empty()) polled_[std::size_t(phase)].swap(batch);
     --ticking_;
     Compact();
 }
@@ -142,6 +201,8 @@ void RoutineRunner::Stop(RoutineEntry& entry) {
     Routine::Handle root = std::exchange(entry.root, {});
     entry.leaf = {};
     entry.wait = {};
+    if (entry.inTimerQueue) ++staleSleepers_;
+    ++deadEntries_;
     root.destroy(); // nested routines are owned by their parents' frames
 }
 
@@ -166,10 +227,27 @@ void RoutineRunner::StopAll() {
     Compact();
 }
 
+// Ended routines are swept out in bulk, once they are a fair share of the list, so a pass
+// never walks every routine just to find none ended.
 void RoutineRunner::Compact() {
     if (ticking_ > 0) return;
-    std::erase_if(entries_,
-                  [](const std::shared_ptr<RoutineEntry>& e) { return !e->root && !e->running; });
+    if (staleSleepers_ * 2 > scaled_.size() + realtime_.size()) DropStaleSleepers();
+    if (deadEntries_ == 0 || deadEntries_ * 8 < entries_.size()) return;
+    std::erase_if(entries_, [](const EntryPtr& e) { return !e->root && !e->running; });
+    deadEntries_ = 0;
+}
+
+// A routine stopped long before its time would otherwise sit in its queue until then.
+void RoutineRunner::DropStaleSleepers() {
+    for (TimerQueue* queue : {&scaled_, &realtime_}) {
+        std::erase_if(*queue, [](const Sleeper& s) {
+            if (s.entry->root) return false;
+            s.entry->inTimerQueue = false;
+            return true;
+        });
+        std::make_heap(queue->begin(), queue->end(), LaterFirst);
+    }
+    staleSleepers_ = 0;
 }
 
 std::size_t RoutineRunner::Count() const {

@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <limits>
+#include <memory>
+#include <string_view>
+
 #include "Recorder.h"
 
 using namespace engine;
@@ -214,3 +218,83 @@ TEST_F(RoutineTest, AStartThatWaitsIsARoutine) {
 }
 
 } // namespace
+
+// Timed waits sit in a queue by due time, apart from the waits checked every frame; what
+// comes due in one pass still resumes in start order, each on the frame its time is reached.
+TEST_F(RoutineTest, TimedAndFrameWaitsDueTogetherResumeInStartOrder) {
+    struct Case {
+        const char* name;
+        double seconds; // below zero: a NextFrame wait instead
+        int frame;      // the frame it resumes on
+    };
+    const Case cases[] = {
+        {"late", 0.1, 5},  {"frame", -1, 1}, {"early", 0.02, 1}, {"same", 0.1, 5},
+        {"real", 0.06, 3}, {"zero", 0.0, 1}, {"never", 1e9, -1}, {"mid", 0.04, 2},
+    };
+    Journal order;
+    for (const Case& c : cases)
+        runner->StartCoroutine([](const Case& c, Journal& order) -> Routine {
+            if (c.seconds < 0)
+                co_await NextFrame();
+            else if (std::string_view(c.name) == "real")
+                co_await WaitForSecondsRealtime(c.seconds);
+            else
+                co_await WaitForSeconds(c.seconds);
+            order.push_back(std::string(c.name) + "@" + std::to_string(Time::frameCount()));
+        }(c, order));
+    const std::int64_t start = Time::frameCount();
+    Step(6, 0.02f);
+    Journal expected;
+    for (int frame = 1; frame <= 6; ++frame)
+        for (const Case& c : cases)
+            if (c.frame == frame)
+                expected.push_back(std::string(c.name) + "@" + std::to_string(start + frame));
+    EXPECT_EQ(order, expected);
+}
+
+TEST_F(RoutineTest, ASleepingRoutineStoppedBeforeItsTimeNeverResumesAndLetsGoAtOnce) {
+    auto held = std::make_shared<int>(7);
+    std::weak_ptr<int> watch = held;
+    bool resumed = false;
+    Coroutine sleeper =
+        runner->StartCoroutine([](std::shared_ptr<int> h, bool& resumed) -> Routine {
+            co_await WaitForSeconds(0.04);
+            resumed = *h == 7;
+        }(std::move(held), resumed));
+    Coroutine other = runner->StartCoroutine(runner->Timed(0.04));
+    runner->StopCoroutine(sleeper);
+    EXPECT_TRUE(watch.expired()) << "the stopped routine's frame is gone";
+    Step(3, 0.02f);
+    EXPECT_FALSE(resumed);
+    EXPECT_FALSE(other.IsRunning()) << "the routine queued beside it still ran";
+    EXPECT_EQ(runner->journal.back(), "frame " + std::to_string(Time::frameCount() - 1));
+}
+
+TEST_F(RoutineTest, ARoutineStoppedByAnEarlierOneInTheSamePassDoesNotResume) {
+    Coroutine victim;
+    bool victimRan = false;
+    runner->StartCoroutine([](Behaviour& owner, Coroutine& victim) -> Routine {
+        co_await WaitForSeconds(0.02);
+        owner.StopCoroutine(victim);
+    }(*runner, victim));
+    victim = runner->StartCoroutine([](bool& ran) -> Routine {
+        co_await WaitForSeconds(0.02);
+        ran = true;
+    }(victimRan));
+    Step(2, 0.02f);
+    EXPECT_FALSE(victimRan);
+    EXPECT_EQ(world.routines().Count(), 0u);
+}
+
+TEST_F(RoutineTest, AWaitOfNaNSecondsNeverEndsAndHoldsUpNoOther) {
+    bool nanDone = false;
+    runner->StartCoroutine([](bool& done) -> Routine {
+        co_await WaitForSeconds(std::numeric_limits<double>::quiet_NaN());
+        done = true;
+    }(nanDone));
+    for (int i = 0; i < 20; ++i) runner->StartCoroutine(runner->Timed(0.02 * (i % 5)));
+    Step(6, 0.02f);
+    EXPECT_FALSE(nanDone);
+    EXPECT_EQ(runner->journal.size(), 40u) << "every timed routine waited and resumed";
+    EXPECT_EQ(world.routines().Count(), 1u);
+}
