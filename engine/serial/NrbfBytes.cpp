@@ -1,5 +1,7 @@
 #include "engine/serial/NrbfBytes.h"
 
+#include <algorithm>
+#include <cstring>
 #include <limits>
 #include <memory>
 #include <stdexcept>
@@ -75,20 +77,34 @@ std::size_t MinimumSize(PrimitiveType type) {
 
 // ---- ByteWriter ----
 
-void ByteWriter::Fixed(std::uint64_t v, int size) {
-    for (int i = 0; i < size; ++i) bytes_.push_back(static_cast<std::uint8_t>(v >> (8 * i)));
+void ByteWriter::Grow(std::size_t bytes) {
+    bytes_.resize(std::max(size_ + bytes, std::max<std::size_t>(64, 2 * bytes_.size())));
+}
+
+std::vector<std::uint8_t> ByteWriter::Take() {
+    bytes_.resize(size_);
+    size_ = 0;
+    return std::move(bytes_);
+}
+
+void ByteWriter::Raw(std::span<const std::uint8_t> bytes) {
+    Room(bytes.size());
+    if (!bytes.empty()) std::memcpy(bytes_.data() + size_, bytes.data(), bytes.size());
+    size_ += bytes.size();
 }
 
 void ByteWriter::String(std::string_view utf8) {
     if (utf8.size() > static_cast<std::size_t>(std::numeric_limits<std::int32_t>::max()))
         throw std::invalid_argument("nrbf: string too long");
+    Room(5 + utf8.size());
     auto length = static_cast<std::uint32_t>(utf8.size());
     while (length >= 0x80) {
-        bytes_.push_back(static_cast<std::uint8_t>(length | 0x80));
+        bytes_[size_++] = static_cast<std::uint8_t>(length | 0x80);
         length >>= 7;
     }
-    bytes_.push_back(static_cast<std::uint8_t>(length));
-    bytes_.insert(bytes_.end(), utf8.begin(), utf8.end());
+    bytes_[size_++] = static_cast<std::uint8_t>(length);
+    if (!utf8.empty()) std::memcpy(bytes_.data() + size_, utf8.data(), utf8.size());
+    size_ += utf8.size();
 }
 
 void ByteWriter::CodePoint(std::uint32_t cp) {
@@ -177,6 +193,13 @@ std::uint64_t ByteReader::Fixed(int size) {
     for (int i = 0; i < size; ++i) v |= static_cast<std::uint64_t>(bytes_[pos_ + i]) << (8 * i);
     pos_ += static_cast<std::size_t>(size);
     return v;
+}
+
+std::span<const std::uint8_t> ByteReader::Take(std::size_t count) {
+    Need(count);
+    const std::span<const std::uint8_t> taken = bytes_.subspan(pos_, count);
+    pos_ += count;
+    return taken;
 }
 
 std::int32_t ByteReader::I32() {

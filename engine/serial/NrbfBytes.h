@@ -35,12 +35,25 @@ enum class RecordType : std::uint8_t {
     ArraySingleString = 17,
 };
 
+// Appends to one buffer that grows by doubling; a caller that knows about how much it will
+// write reserves that once. Multi-byte values go out as whole words, not byte by byte.
 class ByteWriter {
 public:
-    void U8(std::uint8_t v) { bytes_.push_back(v); }
+    void Reserve(std::size_t bytes) {
+        if (bytes > bytes_.size() - size_) bytes_.resize(size_ + bytes);
+    }
+    void U8(std::uint8_t v) {
+        Room(1);
+        bytes_[size_++] = v;
+    }
     void Record(RecordType type) { U8(static_cast<std::uint8_t>(type)); }
     void I32(std::int32_t v) { Fixed(static_cast<std::uint32_t>(v), 4); }
-    void Fixed(std::uint64_t v, int size);
+    void Fixed(std::uint64_t v, int size) {
+        Room(8);
+        for (int i = 0; i < 8; ++i) bytes_[size_ + i] = static_cast<std::uint8_t>(v >> (8 * i));
+        size_ += static_cast<std::size_t>(size);
+    }
+    void Raw(std::span<const std::uint8_t> bytes);
     void String(std::string_view utf8);
     // One UTF-16 code unit as UTF-8; a surrogate half cannot stand alone and throws
     // std::invalid_argument.
@@ -51,12 +64,19 @@ public:
     // Raw payload of a primitive value (no type byte).
     void Primitive(const PrimitiveValue& value);
 
-    std::vector<std::uint8_t>& Bytes() { return bytes_; }
+    std::size_t Size() const { return size_; }
+    // The bytes written; the writer is empty afterwards.
+    std::vector<std::uint8_t> Take();
 
 private:
+    void Room(std::size_t bytes) {
+        if (bytes > bytes_.size() - size_) Grow(bytes);
+    }
+    void Grow(std::size_t bytes);
     void CodePoint(std::uint32_t cp);
 
-    std::vector<std::uint8_t> bytes_;
+    std::vector<std::uint8_t> bytes_; // its size is the room; size_ is what is written
+    std::size_t size_ = 0;
 };
 
 // Every read is bounds-checked and failures throw FormatError at the offending byte.
@@ -70,6 +90,8 @@ public:
 
     std::uint8_t U8();
     std::int32_t I32();
+    // The next count bytes as they are.
+    std::span<const std::uint8_t> Take(std::size_t count);
     std::uint64_t Fixed(int size);
     std::string String();
     // One UTF-8 sequence of one to four bytes; returns the code point.

@@ -98,7 +98,7 @@ public:
         }
         FlushNulls();
         out_.Record(RecordType::MessageEnd);
-        return std::move(out_.Bytes());
+        return out_.Take();
     }
 
 private:

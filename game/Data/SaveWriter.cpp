@@ -1,0 +1,404 @@
+#include "game/Data/SaveWriter.h"
+
+#include <array>
+#include <bit>
+#include <map>
+#include <string_view>
+#include <utility>
+
+#include "engine/serial/NrbfBytes.h"
+#include "game/Data/SaveClassRecords.h"
+#include "game/Data/SaveSchema.h"
+
+namespace Veltrane::Marlowick {
+
+namespace {
+
+namespace nrbf = engine::nrbf;
+using nrbf::RecordType;
+using save_schema::ClassId;
+
+// What a queued object is; the writer goes through them first come, first written.
+enum class Queued : std::uint8_t {
+    FurnitureList,
+    BoxList,
+    PriceList,
+    ShelfList,
+    FurnitureItems,
+    BoxItems,
+    PriceItems,
+    ShelfItems,
+    EmptyItems, // object: nothing; element: the list's element class
+    Furniture,
+    Box,
+    Shelf,
+    Price,
+    Summary,
+    Mission,
+    Set,
+    Comparer,
+    SetElements,
+};
+
+struct Pending {
+    Queued kind;
+    ClassId element; // EmptyItems only
+    std::int32_t id;
+    const void* object;
+};
+
+// An object the formatter may meet more than once: its id, and a key that tells it from the
+// object asked about last (the counter does not move for a repeat of that one).
+struct Shared {
+    std::int32_t id = 0;
+};
+
+class Writer {
+public:
+    std::vector<std::uint8_t> Run(const GameData& data) {
+        out_.Reserve(Estimate(data));
+        const std::int32_t rootId = NewId();
+        out_.Record(RecordType::SerializedStreamHeader);
+        out_.I32(rootId);
+        out_.I32(-1); // no headers
+        out_.I32(1);  // major version
+        out_.I32(0);  // minor version
+        // The root's own library, then the set's, which its members need before its record.
+        Library(save_schema::GameLibraryId, SaveSchema::kGameLibrary);
+        Library(save_schema::SetLibraryId, SaveSchema::kSetLibrary);
+        Root(data, rootId);
+        for (std::size_t next = 0; next < queue_.size(); ++next) WriteQueued(queue_[next]);
+        out_.Record(RecordType::MessageEnd);
+        return out_.Take();
+    }
+
+private:
+    static std::size_t Estimate(const GameData& d) {
+        std::size_t bytes = 4096;
+        if (d.SavedFurnitures)
+            for (const FurnitureData& f : *d.SavedFurnitures)
+                bytes += 192 + (f.Name ? f.Name->size() : 0) +
+                         (f.SavedShelves ? 24 * f.SavedShelves->Count() : 0);
+        if (d.SavedBoxes)
+            for (const BoxData& b : *d.SavedBoxes) bytes += 96 + (b.Name ? b.Name->size() : 0);
+        if (d.CustomPrices) bytes += 24 * d.CustomPrices->Count();
+        if (d.LicensedProducts) bytes += 4 * d.LicensedProducts->Count();
+        if (d.StoreName) bytes += d.StoreName->size();
+        return bytes;
+    }
+
+    // The formatter's id counter: every object asked about takes a number.
+    std::int32_t NewId() {
+        previous_ = nullptr;
+        return counter_++;
+    }
+
+    // An object that may be asked about again keeps its first number; asking again still
+    // moves the counter, unless it is the very object asked about last.
+    std::int32_t SharedId(Shared& object, bool& isNew) {
+        isNew = false;
+        if (previous_ == &object) return object.id;
+        const std::int32_t next = counter_++;
+        previous_ = &object;
+        if (object.id == 0) {
+            object.id = next;
+            isNew = true;
+        }
+        return object.id;
+    }
+
+    void Library(std::int32_t expected, std::string_view name) {
+        const std::int32_t id = NewId();
+        if (id != expected) throw std::logic_error("save writer: library ids out of step");
+        out_.Record(RecordType::BinaryLibrary);
+        out_.I32(id);
+        out_.String(name);
+    }
+
+    // A class record the first time a class goes out, after that a pointer back to it.
+    void ClassHeader(ClassId id, std::int32_t objectId) {
+        std::int32_t& first = metadata_[static_cast<std::size_t>(id)];
+        if (first != 0) {
+            out_.Record(RecordType::ClassWithId);
+            out_.I32(objectId);
+            out_.I32(first);
+            return;
+        }
+        first = objectId;
+        FullClass(save_schema::ClassRecords::Instance().Of(id), objectId);
+    }
+
+    void FullClass(const save_schema::ClassRecord& record, std::int32_t objectId) {
+        out_.Record(record.type);
+        out_.I32(objectId);
+        out_.Raw(record.tail);
+    }
+
+    void Null() { out_.Record(RecordType::ObjectNull); }
+
+    void Reference(Queued kind, const void* object) {
+        const std::int32_t id = NewId();
+        queue_.push_back({kind, ClassId::GameData, id, object});
+        out_.Record(RecordType::MemberReference);
+        out_.I32(id);
+    }
+
+    template <class T>
+    void Optional(const std::optional<T>& value, Queued kind) {
+        if (value)
+            Reference(kind, &*value);
+        else
+            Null();
+    }
+
+    // A text written where it is first met.
+    void InPlace(std::int32_t id, std::string_view text) {
+        out_.Record(RecordType::BinaryObjectString);
+        out_.I32(id);
+        out_.String(text);
+    }
+
+    // Box names and the store name are strings of their own, never shared.
+    void FreshText(const Text& text) {
+        if (!text) return Null();
+        InPlace(NewId(), *text);
+    }
+
+    // Every piece of one furniture kind refers to its catalogue entry's one name string.
+    void FurnitureName(const FurnitureData& f) {
+        if (!f.Name) return Null();
+        Shared& name = names_[{f.FurnitureID, std::string_view(*f.Name)}];
+        bool isNew = false;
+        const std::int32_t id = SharedId(name, isNew);
+        if (isNew) return InPlace(id, *f.Name);
+        out_.Record(RecordType::MemberReference);
+        out_.I32(id);
+    }
+
+    void Money(const engine::Decimal& value) { out_.String(value.ToString()); }
+    void Int32(std::int32_t v) { out_.I32(v); }
+    void Boolean(bool v) { out_.U8(v ? 1 : 0); }
+    void Single(float v) { out_.Fixed(std::bit_cast<std::uint32_t>(v), 4); }
+
+    // Structs go out in place under ids of their own below zero.
+    void Inline(const Location& l) {
+        ClassHeader(ClassId::Location, -counter_++);
+        Single(l.X);
+        Single(l.Y);
+        Single(l.Z);
+    }
+    void Inline(const Orientation& o) {
+        ClassHeader(ClassId::Orientation, -counter_++);
+        Single(o.X);
+        Single(o.Y);
+        Single(o.Z);
+        Single(o.W);
+    }
+
+    void Root(const GameData& d, std::int32_t id) {
+        ClassHeader(ClassId::GameData, id);
+        FreshText(d.StoreName);
+        Money(d.PlayerMoney);
+        Money(d.PlayerPaidMoney);
+        Int32(d.CurrentLevel);
+        Int32(d.CurrentExperience);
+        Optional(d.SavedFurnitures, Queued::FurnitureList);
+        Optional(d.SavedBoxes, Queued::BoxList);
+        Optional(d.CustomPrices, Queued::PriceList);
+        Money(d.PendingOrdersValue);
+        Money(d.UnpaidProductsValue);
+        Optional(d.LicensedProducts, Queued::Set);
+        Int32(d.ExpansionLevel);
+        Int32(d.TotalDays);
+        Int32(d.TotalMinutes);
+        Optional(d.CurrentSummary, Queued::Summary);
+        Optional(d.CurrentMission, Queued::Mission);
+    }
+
+    template <class T>
+    void List(const engine::ManagedList<T>& list, ClassId listId, ClassId element, Queued items,
+              std::int32_t id) {
+        ClassHeader(listId, id);
+        if (list.Capacity() != 0) {
+            Reference(items, &list);
+        } else {
+            // Every list that never held anything points at its type's one empty array.
+            bool isNew = false;
+            const std::int32_t arrayId =
+                SharedId(emptyItems_[static_cast<std::size_t>(element)], isNew);
+            if (isNew) queue_.push_back({Queued::EmptyItems, element, arrayId, nullptr});
+            out_.Record(RecordType::MemberReference);
+            out_.I32(arrayId);
+        }
+        Int32(static_cast<std::int32_t>(list.Count()));
+        Int32(list.Version());
+    }
+
+    void ArrayHeader(ClassId element, std::int32_t id, std::int32_t length) {
+        out_.Record(RecordType::BinaryArray);
+        out_.I32(id);
+        out_.U8(static_cast<std::uint8_t>(nrbf::BinaryArrayType::Single));
+        out_.I32(1); // rank
+        out_.I32(length);
+        out_.Raw(save_schema::ClassRecords::Instance().ElementType(element));
+    }
+
+    // The slots past the list's elements are nulls, written as one run.
+    template <class T>
+    void Items(const engine::ManagedList<T>& list, ClassId element, Queued record,
+               std::int32_t id) {
+        ArrayHeader(element, id, list.Capacity());
+        for (const T& item : list) Reference(record, &item);
+        NullRun(list.Capacity() - static_cast<std::int32_t>(list.Count()));
+    }
+
+    void NullRun(std::int32_t count) {
+        if (count == 0) return;
+        if (count == 1) return Null();
+        if (count < 256) {
+            out_.Record(RecordType::ObjectNullMultiple256);
+            out_.U8(static_cast<std::uint8_t>(count));
+            return;
+        }
+        out_.Record(RecordType::ObjectNullMultiple);
+        out_.I32(count);
+    }
+
+    void Furniture(const FurnitureData& f, std::int32_t id) {
+        ClassHeader(ClassId::Furniture, id);
+        Int32(f.FurnitureID);
+        FurnitureName(f);
+        Inline(f.Location);
+        Inline(f.Orientation);
+        Boolean(f.WasMoving);
+        Optional(f.SavedShelves, Queued::ShelfList);
+    }
+
+    void Box(const BoxData& b, std::int32_t id) {
+        ClassHeader(ClassId::Box, id);
+        FreshText(b.Name);
+        Inline(b.Location);
+        Inline(b.Orientation);
+        Int32(b.ProductID);
+        Int32(b.Quantity);
+        Boolean(b.IsOpen);
+    }
+
+    void Shelf(const ShelfData& s, std::int32_t id) {
+        ClassHeader(ClassId::Shelf, id);
+        Int32(s.ProductID);
+        Int32(s.Quantity);
+    }
+
+    void Price(const CustomPrice& p, std::int32_t id) {
+        ClassHeader(ClassId::Price, id);
+        Int32(p.ProductId);
+        out_.Fixed(static_cast<std::uint64_t>(p.PriceInCents), 8);
+    }
+
+    void Summary(const SummaryData& s, std::int32_t id) {
+        ClassHeader(ClassId::Summary, id);
+        Int32(s.TotalCustomers);
+        Money(s.PreviousBalance);
+        Money(s.TotalRevenues);
+        Money(s.TotalSpending);
+    }
+
+    void Mission(const MissionData& m, std::int32_t id) {
+        ClassHeader(ClassId::Mission, id);
+        Int32(m.MissionID);
+        Int32(m.Progress);
+        Boolean(m.IsComplete);
+    }
+
+    // A save holds one set, so its class record is always written out in full; a set that
+    // never held an element has no buckets and then no Elements member.
+    void Set(const engine::ManagedHashSet& set, std::int32_t id) {
+        const bool hasBuckets = set.Capacity() != 0;
+        const save_schema::ClassRecords& records = save_schema::ClassRecords::Instance();
+        FullClass(hasBuckets ? records.Of(ClassId::IdSet) : records.setWithoutElements, id);
+        metadata_[static_cast<std::size_t>(ClassId::IdSet)] = id;
+        Int32(set.Version());
+        Reference(Queued::Comparer, nullptr);
+        Int32(set.Capacity());
+        if (hasBuckets) Reference(Queued::SetElements, &set);
+    }
+
+    void SetElements(const engine::ManagedHashSet& set, std::int32_t id) {
+        out_.Record(RecordType::ArraySinglePrimitive);
+        out_.I32(id);
+        out_.I32(static_cast<std::int32_t>(set.Count()));
+        out_.U8(static_cast<std::uint8_t>(nrbf::PrimitiveType::Int32));
+        for (const std::int32_t element : set.Elements()) Int32(element);
+    }
+
+    template <class T>
+    static const T& As(const Pending& p) {
+        return *static_cast<const T*>(p.object);
+    }
+
+    // By value: writing it queues more, which may move the queue.
+    void WriteQueued(const Pending p) {
+        using FurnitureList = engine::ManagedList<FurnitureData>;
+        using BoxList = engine::ManagedList<BoxData>;
+        using PriceList = engine::ManagedList<CustomPrice>;
+        using ShelfList = engine::ManagedList<ShelfData>;
+        switch (p.kind) {
+        case Queued::FurnitureList:
+            return List(As<FurnitureList>(p), ClassId::FurnitureList, ClassId::Furniture,
+                        Queued::FurnitureItems, p.id);
+        case Queued::BoxList:
+            return List(As<BoxList>(p), ClassId::BoxList, ClassId::Box, Queued::BoxItems, p.id);
+        case Queued::PriceList:
+            return List(As<PriceList>(p), ClassId::PriceList, ClassId::Price, Queued::PriceItems,
+                        p.id);
+        case Queued::ShelfList:
+            return List(As<ShelfList>(p), ClassId::ShelfList, ClassId::Shelf, Queued::ShelfItems,
+                        p.id);
+        case Queued::FurnitureItems:
+            return Items(As<FurnitureList>(p), ClassId::Furniture, Queued::Furniture, p.id);
+        case Queued::BoxItems:
+            return Items(As<BoxList>(p), ClassId::Box, Queued::Box, p.id);
+        case Queued::PriceItems:
+            return Items(As<PriceList>(p), ClassId::Price, Queued::Price, p.id);
+        case Queued::ShelfItems:
+            return Items(As<ShelfList>(p), ClassId::Shelf, Queued::Shelf, p.id);
+        case Queued::EmptyItems:
+            return ArrayHeader(p.element, p.id, 0);
+        case Queued::Furniture:
+            return Furniture(As<FurnitureData>(p), p.id);
+        case Queued::Box:
+            return Box(As<BoxData>(p), p.id);
+        case Queued::Shelf:
+            return Shelf(As<ShelfData>(p), p.id);
+        case Queued::Price:
+            return Price(As<CustomPrice>(p), p.id);
+        case Queued::Summary:
+            return Summary(As<SummaryData>(p), p.id);
+        case Queued::Mission:
+            return Mission(As<MissionData>(p), p.id);
+        case Queued::Set:
+            return Set(As<engine::ManagedHashSet>(p), p.id);
+        case Queued::Comparer:
+            return ClassHeader(ClassId::Comparer, p.id);
+        case Queued::SetElements:
+            return SetElements(As<engine::ManagedHashSet>(p), p.id);
+        }
+    }
+
+    nrbf::ByteWriter out_;
+    std::int32_t counter_ = 1;
+    const Shared* previous_ = nullptr; // null: the object asked about last is never met again
+    std::vector<Pending> queue_;
+    std::array<std::int32_t, save_schema::kClassCount> metadata_{};
+    std::array<Shared, save_schema::kClassCount> emptyItems_{};
+    std::map<std::pair<std::int32_t, std::string_view>, Shared> names_;
+};
+
+} // namespace
+
+std::vector<std::uint8_t> SaveWriter::Write(const GameData& data) {
+    return Writer().Run(data);
+}
+
+} // namespace Veltrane::Marlowick
