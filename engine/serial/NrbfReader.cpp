@@ -1,12 +1,12 @@
 #include "engine/serial/NrbfReader.h"
 
+#include "engine/serial/IdTable.h"
 #include "engine/serial/NrbfBytes.h"
 
 #include <algorithm>
 #include <limits>
 #include <string>
 #include <unordered_map>
-#include <unordered_set>
 #include <utility>
 
 #include <fmt/core.h>
@@ -60,6 +60,13 @@ bool IsArraySlot(BinaryType type) {
            type == BinaryType::PrimitiveArray;
 }
 
+constexpr std::uint32_t NoObject = ObjectRef::NoIndex;
+
+// A formatter numbers every record from one counter, and every record takes a few bytes.
+std::size_t DenseIds(std::span<const std::uint8_t> bytes) {
+    return bytes.size() / 4 + 64;
+}
+
 // A reference read from the stream, kept as its wire id until every record has been read.
 Value WireRef(std::int32_t id) {
     return Value(ObjectRef{static_cast<std::uint32_t>(id)});
@@ -68,14 +75,14 @@ Value WireRef(std::int32_t id) {
 class Reader {
 public:
     explicit Reader(std::span<const std::uint8_t> bytes)
-        : in_(bytes), nullBudget_(bytes.size() * NullsPerInputByte + BaseNullBudget),
+        : in_(bytes), claimed_(DenseIds(bytes), 0), objectIds_(DenseIds(bytes), NoObject),
+          metadata_(DenseIds(bytes), nullptr),
+          nullBudget_(bytes.size() * NullsPerInputByte + BaseNullBudget),
           memoryBudget_(bytes.size() * MemoryPerInputByte + BaseMemory) {
-        // Every record takes at least a few bytes, so the input bounds the id count;
-        // sizing the tables once saves most of a large file's rehashing.
+        // Every record takes at least a few bytes, so the input bounds the object count;
+        // sizing the object list once saves most of a large file's moving.
         const std::size_t expected = std::min<std::size_t>(bytes.size() / 16, 1u << 20);
         Charge(expected * 2 * sizeof(void*) + expected / 2 * sizeof(Object), 0);
-        claimed_.reserve(expected);
-        objectIds_.reserve(expected);
         graph_.objects.reserve(expected / 2);
     }
 
@@ -122,10 +129,10 @@ public:
         if (!in_.AtEnd()) in_.Fail(fmt::format("{} bytes after message end", in_.Remaining()));
 
         ResolveReferences();
-        const auto root = objectIds_.find(rootId);
-        if (root == objectIds_.end())
+        const std::uint32_t root = objectIds_.Find(rootId);
+        if (root == NoObject)
             in_.FailAt(rootAt, fmt::format("root object {} is not in the stream", rootId));
-        graph_.root = ObjectRef{root->second};
+        graph_.root = ObjectRef{root};
         return std::move(graph_);
     }
 
@@ -150,7 +157,7 @@ private:
     void ClaimId(std::int32_t id, std::size_t at, bool allowNegative) {
         if (id == 0 || (id < 0 && !allowNegative)) in_.FailAt(at, fmt::format("invalid id {}", id));
         Charge(IdCost, at);
-        if (!claimed_.insert(id).second) in_.FailAt(at, fmt::format("duplicate id {}", id));
+        if (!claimed_.Insert(id, 1)) in_.FailAt(at, fmt::format("duplicate id {}", id));
     }
 
     PrimitiveValue ReadPrimitive(PrimitiveType type) {
@@ -163,7 +170,7 @@ private:
     Value AddObject(std::int32_t id, Object object) {
         Charge(sizeof(Object), in_.Offset());
         graph_.objects.push_back(std::move(object));
-        objectIds_.emplace(id, static_cast<std::uint32_t>(graph_.objects.size() - 1));
+        objectIds_.Insert(id, static_cast<std::uint32_t>(graph_.objects.size() - 1));
         return WireRef(id);
     }
 
@@ -264,17 +271,17 @@ private:
         if (type == static_cast<std::uint8_t>(RecordType::ClassWithId)) {
             const std::size_t metaAt = in_.Offset();
             const std::int32_t metadataId = in_.I32();
-            const auto it = metadata_.find(metadataId);
-            if (it == metadata_.end())
+            const std::shared_ptr<const ClassInfo>& known = metadata_.Find(metadataId);
+            if (!known)
                 in_.FailAt(metaAt, fmt::format("ClassWithId refers to unknown class record {}",
                                                metadataId));
-            info = it->second;
+            info = known;
         } else {
             info = ReadClassInfo(type ==
                                  static_cast<std::uint8_t>(RecordType::ClassWithMembersAndTypes));
         }
         ClaimId(id, idAt, !topLevel);
-        if (type != static_cast<std::uint8_t>(RecordType::ClassWithId)) metadata_.emplace(id, info);
+        if (type != static_cast<std::uint8_t>(RecordType::ClassWithId)) metadata_.Insert(id, info);
 
         const std::size_t valuesAt = in_.Offset();
         CheckCount(static_cast<std::int64_t>(info->members.size()), 1, valuesAt, "member values");
@@ -507,8 +514,8 @@ private:
 
     void ResolveReferences() {
         for (const Reference& r : references_) {
-            if (objectIds_.count(r.id)) continue;
-            if (r.id < 0 && claimed_.count(r.id))
+            if (objectIds_.Find(r.id) != NoObject) continue;
+            if (r.id < 0 && claimed_.Find(r.id) != 0)
                 in_.FailAt(r.at, fmt::format("reference to inline struct {}", r.id));
             in_.FailAt(r.at, fmt::format("reference to missing object {}", r.id));
         }
@@ -523,7 +530,7 @@ private:
     void Translate(std::vector<Value>& values) {
         for (Value& v : values) {
             if (v.kind == ValueKind::Ref)
-                v.ref.index = objectIds_.at(static_cast<std::int32_t>(v.ref.index));
+                v.ref.index = objectIds_.Find(static_cast<std::int32_t>(v.ref.index));
             else if (v.kind == ValueKind::Inline)
                 Translate(*v.inlineObject);
         }
@@ -531,10 +538,10 @@ private:
 
     ByteReader in_;
     Graph graph_;
-    std::unordered_set<std::int32_t> claimed_;
-    std::unordered_map<std::int32_t, std::uint32_t> objectIds_;
+    IdTable<std::uint8_t> claimed_; // 1 once an id is taken
+    IdTable<std::uint32_t> objectIds_;
     std::unordered_map<std::int32_t, std::string> libraries_;
-    std::unordered_map<std::int32_t, std::shared_ptr<const ClassInfo>> metadata_;
+    IdTable<std::shared_ptr<const ClassInfo>> metadata_;
     std::vector<Reference> references_;
     std::size_t nullBudget_;
     std::size_t memoryBudget_;

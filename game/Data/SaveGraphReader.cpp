@@ -83,8 +83,15 @@ std::string SaveGraphReader::Describe(const nrbf::Object& object) const {
 const SaveGraphReader::Layout& SaveGraphReader::LayoutOf(const nrbf::ClassObject& object,
                                                          ClassId id, const Where& where) {
     if (!object.info) Fail(where, "a class object without its class");
+    // Objects of one class share its info: the last one checked for each class is nearly
+    // always the one asked for again.
+    auto& recent = recent_[static_cast<std::size_t>(id)];
+    if (recent.first == object.info.get()) return *recent.second;
     const auto key = std::make_pair(object.info.get(), id);
-    if (const auto known = layouts_.find(key); known != layouts_.end()) return known->second;
+    if (const auto known = layouts_.find(key); known != layouts_.end()) {
+        recent = {key.first, &known->second};
+        return known->second;
+    }
 
     const nrbf::ClassInfo& info = *object.info;
     const save_schema::ClassDef& def = Definition(id);
@@ -115,7 +122,9 @@ const SaveGraphReader::Layout& SaveGraphReader::LayoutOf(const nrbf::ClassObject
     if (found != info.members.size())
         Fail(where, fmt::format("{} has {} members, {} of them unknown", def.display,
                                 info.members.size(), info.members.size() - found));
-    return layouts_.emplace(key, layout).first->second;
+    const Layout& made = layouts_.emplace(key, layout).first->second;
+    recent = {key.first, &made};
+    return made;
 }
 
 void SaveGraphReader::Visit(nrbf::ObjectRef ref, const Where& where) {

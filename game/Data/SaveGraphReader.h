@@ -88,6 +88,8 @@ private:
     std::vector<bool> seen_;
     std::size_t textBudget_;
     std::map<std::pair<const engine::nrbf::ClassInfo*, save_schema::ClassId>, Layout> layouts_;
+    std::array<std::pair<const engine::nrbf::ClassInfo*, const Layout*>, save_schema::kClassCount>
+        recent_{};
 };
 
 } // namespace Veltrane::Marlowick

@@ -3,7 +3,8 @@
 #include "engine/core/Application.h"
 #include "engine/io/AtomicFile.h"
 #include "engine/serial/NrbfReader.h"
-#include "engine/serial/NrbfWriter.h"
+#include "game/Data/SaveReader.h"
+#include "game/Data/SaveWriter.h"
 
 #include <cerrno>
 #include <cstdio>
@@ -98,10 +99,13 @@ std::optional<GameData> SaveSystem::LoadFile(const fs::path& path) {
 }
 
 std::vector<std::uint8_t> SaveSystem::Serialize(const GameData& data) {
-    return engine::nrbf::Write(SaveSchema::ToGraph(data));
+    return SaveWriter::Write(data);
 }
 
 GameData SaveSystem::Deserialize(std::span<const std::uint8_t> bytes) {
+    // Our own files, and the runtime's of the same graph, take the direct path; anything
+    // else goes through the general one, which reads other layouts and names what is wrong.
+    if (std::optional<GameData> direct = SaveReader::TryRead(bytes)) return std::move(*direct);
     engine::nrbf::Graph graph;
     try {
         graph = engine::nrbf::Read(bytes);

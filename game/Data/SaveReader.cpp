@@ -1,0 +1,527 @@
+#include "game/Data/SaveReader.h"
+
+#include <algorithm>
+#include <array>
+#include <bit>
+#include <cstring>
+#include <deque>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "engine/serial/NrbfBytes.h"
+#include "game/Data/SaveClassRecords.h"
+#include "game/Data/SaveSchema.h"
+
+namespace Veltrane::Marlowick {
+
+namespace {
+
+namespace nrbf = engine::nrbf;
+using nrbf::RecordType;
+using save_schema::ClassId;
+
+// Thrown inside the reader for anything it does not take; never leaves it.
+struct NotOurs {};
+
+// Several owners may point at one string; the general path bounds what that copies so.
+constexpr std::size_t TextPerSourceByte = 4;
+constexpr std::size_t BaseTextBudget = std::size_t(1) << 20;
+
+template <class T>
+struct ListBuild {
+    std::optional<engine::ManagedList<T>>* target = nullptr;
+    std::int32_t size = 0;
+    std::int32_t version = 0;
+    std::int32_t capacity = 0;
+    std::int32_t sharedItems = 0; // the id of an empty array another list also points at
+    std::vector<T> items;
+};
+
+struct SetBuild {
+    std::int32_t version = 0;
+    std::int32_t capacity = 0;
+    std::vector<std::int32_t> ids;
+};
+
+enum class Queued : std::uint8_t {
+    FurnitureList,
+    BoxList,
+    PriceList,
+    ShelfList,
+    FurnitureItems,
+    BoxItems,
+    PriceItems,
+    ShelfItems,
+    Furniture,
+    Box,
+    Shelf,
+    Price,
+    Summary,
+    Mission,
+    Set,
+    Comparer,
+    SetElements,
+};
+
+struct Pending {
+    Queued kind;
+    std::int32_t id;
+    void* target;
+};
+
+// What an id stands for, as far as a later reference to it needs to know.
+struct IdEntry {
+    enum Kind : std::uint8_t { Free, Taken, String, EmptyArray, PendingArray, FullArray };
+    Kind kind = Free;
+    ClassId element = ClassId::GameData; // arrays: the element class
+    std::uint32_t index = 0;             // strings: in strings_
+};
+
+class Reader {
+public:
+    explicit Reader(std::span<const std::uint8_t> bytes)
+        : bytes_(bytes), in_(bytes), size_(bytes.size()),
+          textBudget_(bytes.size() * TextPerSourceByte + BaseTextBudget) {}
+
+    GameData Run() {
+        Header();
+        GameData data;
+        Root(data);
+        for (std::size_t next = 0; next < queue_.size(); ++next) ReadQueued(queue_[next]);
+        Expect(in_.U8() == static_cast<std::uint8_t>(RecordType::MessageEnd));
+        Expect(in_.AtEnd());
+        Finish(data);
+        return data;
+    }
+
+private:
+    static void Expect(bool condition) {
+        if (!condition) throw NotOurs{};
+    }
+
+    // ---- ids ----
+
+    IdEntry& Entry(std::int32_t id) {
+        Expect(id != 0);
+        const std::uint64_t magnitude =
+            id < 0 ? std::uint64_t(-std::int64_t(id)) : std::uint64_t(id);
+        // A formatter's ids count its records; one past what the input could hold is not ours.
+        Expect(magnitude <= size_);
+        const std::size_t slot = std::size_t(id < 0 ? 2 * magnitude - 1 : 2 * magnitude);
+        if (slot >= ids_.size()) ids_.resize(std::max(slot + 1, 2 * ids_.size()));
+        return ids_[slot];
+    }
+
+    IdEntry& Claim(std::int32_t id, IdEntry::Kind kind) {
+        IdEntry& e = Entry(id);
+        Expect(e.kind == IdEntry::Free);
+        e.kind = kind;
+        return e;
+    }
+
+    // ---- records ----
+
+    void Header() {
+        Expect(in_.U8() == static_cast<std::uint8_t>(RecordType::SerializedStreamHeader));
+        rootId_ = in_.I32();
+        in_.I32(); // header id, unused by a plain object graph
+        Expect(in_.I32() == 1 && in_.I32() == 0);
+        Library(save_schema::GameLibraryId, false);
+        Library(save_schema::SetLibraryId, true);
+    }
+
+    void Library(std::int32_t id, bool isSet) {
+        Expect(in_.U8() == static_cast<std::uint8_t>(RecordType::BinaryLibrary));
+        Expect(in_.I32() == id);
+        Claim(id, IdEntry::Taken);
+        const std::string name = in_.String();
+        Expect(!name.empty());
+        if (isSet) Expect(name == "System.Core" || name.starts_with("System.Core,"));
+    }
+
+    // A record of class id with the given object id: a full class record the first time, a
+    // pointer back to that one after.
+    void ClassHeader(ClassId id, std::int32_t objectId,
+                     const save_schema::ClassRecord* layout = nullptr) {
+        const std::uint8_t type = in_.U8();
+        Expect(in_.I32() == objectId);
+        ClassBody(id, type, objectId, layout);
+    }
+
+    void ClassBody(ClassId id, std::uint8_t type, std::int32_t objectId,
+                   const save_schema::ClassRecord* layout) {
+        const save_schema::ClassRecord& record =
+            layout ? *layout : save_schema::ClassRecords::Instance().Of(id);
+        std::int32_t& first = metadata_[static_cast<std::size_t>(id)];
+        if (type == static_cast<std::uint8_t>(RecordType::ClassWithId) && first != 0 && !layout) {
+            Expect(in_.I32() == first);
+            return;
+        }
+        Expect(type == static_cast<std::uint8_t>(record.type) && first == 0);
+        Tail(record.tail);
+        first = objectId;
+    }
+
+    void Tail(std::span<const std::uint8_t> expected) {
+        const std::span<const std::uint8_t> found = in_.Take(expected.size());
+        Expect(std::memcmp(found.data(), expected.data(), expected.size()) == 0);
+    }
+
+    void Null() { Expect(in_.U8() == static_cast<std::uint8_t>(RecordType::ObjectNull)); }
+
+    // A member pointing at an object written later; false for null.
+    bool Reference(Queued kind, void* target) {
+        const std::uint8_t type = in_.U8();
+        if (type == static_cast<std::uint8_t>(RecordType::ObjectNull)) return false;
+        Expect(type == static_cast<std::uint8_t>(RecordType::MemberReference));
+        const std::int32_t id = in_.I32();
+        Claim(id, IdEntry::Taken);
+        queue_.push_back({kind, id, target});
+        return true;
+    }
+
+    template <class T>
+    void Optional(std::optional<T>& target, Queued kind) {
+        Reference(kind, &target);
+    }
+
+    Text ReadText() {
+        const std::uint8_t type = in_.U8();
+        if (type == static_cast<std::uint8_t>(RecordType::ObjectNull)) return std::nullopt;
+        const std::string* text = nullptr;
+        if (type == static_cast<std::uint8_t>(RecordType::BinaryObjectString)) {
+            IdEntry& e = Claim(in_.I32(), IdEntry::String);
+            e.index = static_cast<std::uint32_t>(strings_.size());
+            text = &strings_.emplace_back(in_.String());
+        } else {
+            Expect(type == static_cast<std::uint8_t>(RecordType::MemberReference));
+            const IdEntry& e = Entry(in_.I32());
+            Expect(e.kind == IdEntry::String);
+            text = &strings_[e.index];
+        }
+        Expect(text->size() <= textBudget_);
+        textBudget_ -= text->size();
+        return *text;
+    }
+
+    engine::Decimal Money() {
+        const nrbf::PrimitiveValue text = in_.Primitive(nrbf::PrimitiveType::Decimal);
+        const std::optional<engine::Decimal> value = engine::Decimal::Parse(text.AsDecimal());
+        Expect(value.has_value());
+        return *value;
+    }
+    std::int32_t Int32() { return in_.I32(); }
+    std::int64_t Int64() { return static_cast<std::int64_t>(in_.Fixed(8)); }
+    float Single() { return std::bit_cast<float>(static_cast<std::uint32_t>(in_.Fixed(4))); }
+    bool Boolean() {
+        const std::uint8_t b = in_.U8();
+        Expect(b <= 1);
+        return b == 1;
+    }
+
+    // A struct written in place, under an id of its own below zero.
+    void InlineHeader(ClassId id) {
+        const std::uint8_t type = in_.U8();
+        const std::int32_t inlineId = in_.I32();
+        Expect(inlineId < 0);
+        Claim(inlineId, IdEntry::Taken);
+        ClassBody(id, type, inlineId, nullptr);
+    }
+
+    Location ReadLocation() {
+        InlineHeader(ClassId::Location);
+        Location l;
+        l.X = Single();
+        l.Y = Single();
+        l.Z = Single();
+        return l;
+    }
+
+    Orientation ReadOrientation() {
+        InlineHeader(ClassId::Orientation);
+        Orientation o;
+        o.X = Single();
+        o.Y = Single();
+        o.Z = Single();
+        o.W = Single();
+        return o;
+    }
+
+    void Root(GameData& d) {
+        Expect(rootId_ > 0);
+        Claim(rootId_, IdEntry::Taken);
+        ClassHeader(ClassId::GameData, rootId_);
+        d.StoreName = ReadText();
+        d.PlayerMoney = Money();
+        d.PlayerPaidMoney = Money();
+        d.CurrentLevel = Int32();
+        d.CurrentExperience = Int32();
+        List(d.SavedFurnitures, furnitureLists_, Queued::FurnitureList);
+        List(d.SavedBoxes, boxLists_, Queued::BoxList);
+        List(d.CustomPrices, priceLists_, Queued::PriceList);
+        d.PendingOrdersValue = Money();
+        d.UnpaidProductsValue = Money();
+        Optional(d.LicensedProducts, Queued::Set);
+        d.ExpansionLevel = Int32();
+        d.TotalDays = Int32();
+        d.TotalMinutes = Int32();
+        Optional(d.CurrentSummary, Queued::Summary);
+        Optional(d.CurrentMission, Queued::Mission);
+    }
+
+    template <class T>
+    void List(std::optional<engine::ManagedList<T>>& target, std::deque<ListBuild<T>>& builds,
+              Queued kind) {
+        ListBuild<T>& build = builds.emplace_back();
+        build.target = &target;
+        if (!Reference(kind, &build)) builds.pop_back();
+    }
+
+    // The list record; its backing array comes later, or is the empty one lists share.
+    template <class T>
+    void ListRecord(ListBuild<T>& build, ClassId listId, ClassId element, Queued items,
+                    std::int32_t id) {
+        ClassHeader(listId, id);
+        Expect(in_.U8() == static_cast<std::uint8_t>(RecordType::MemberReference));
+        const std::int32_t arrayId = in_.I32();
+        IdEntry& e = Entry(arrayId);
+        if (e.kind == IdEntry::Free) {
+            e.kind = IdEntry::PendingArray;
+            e.element = element;
+            queue_.push_back({items, arrayId, &build});
+        } else {
+            // Only an array that holds nothing may serve several lists.
+            Expect((e.kind == IdEntry::EmptyArray || e.kind == IdEntry::PendingArray) &&
+                   e.element == element);
+            build.sharedItems = arrayId;
+        }
+        build.size = Int32();
+        build.version = Int32();
+        Expect(build.size >= 0);
+    }
+
+    template <class T>
+    void ItemsRecord(ListBuild<T>& build, ClassId element, Queued record, std::int32_t id) {
+        Expect(in_.U8() == static_cast<std::uint8_t>(RecordType::BinaryArray));
+        Expect(in_.I32() == id);
+        Expect(in_.U8() == static_cast<std::uint8_t>(nrbf::BinaryArrayType::Single));
+        Expect(in_.I32() == 1);
+        const std::int32_t length = in_.I32();
+        Tail(save_schema::ClassRecords::Instance().ElementType(element));
+        IdEntry& e = Entry(id);
+        e.kind = length == 0 ? IdEntry::EmptyArray : IdEntry::FullArray;
+        Expect(length >= build.size);
+        // Each element takes at least one byte: a length the input cannot hold is refused
+        // before anything is made for it.
+        Expect(static_cast<std::size_t>(build.size) <= in_.Remaining());
+        build.capacity = length;
+        build.items.resize(static_cast<std::size_t>(build.size));
+        for (T& item : build.items) Expect(Reference(record, &item));
+        NullRun(length - build.size);
+    }
+
+    // The slots past a list's elements: one null record for all of them.
+    void NullRun(std::int32_t count) {
+        if (count == 0) return;
+        const std::uint8_t type = in_.U8();
+        if (type == static_cast<std::uint8_t>(RecordType::ObjectNull)) return Expect(count == 1);
+        if (type == static_cast<std::uint8_t>(RecordType::ObjectNullMultiple256))
+            return Expect(in_.U8() == count);
+        Expect(type == static_cast<std::uint8_t>(RecordType::ObjectNullMultiple));
+        Expect(in_.I32() == count);
+    }
+
+    void Furniture(FurnitureData& f, std::int32_t id) {
+        ClassHeader(ClassId::Furniture, id);
+        f.FurnitureID = Int32();
+        f.Name = ReadText();
+        f.Location = ReadLocation();
+        f.Orientation = ReadOrientation();
+        f.WasMoving = Boolean();
+        List(f.SavedShelves, shelfLists_, Queued::ShelfList);
+    }
+
+    void Box(BoxData& b, std::int32_t id) {
+        ClassHeader(ClassId::Box, id);
+        b.Name = ReadText();
+        b.Location = ReadLocation();
+        b.Orientation = ReadOrientation();
+        b.ProductID = Int32();
+        b.Quantity = Int32();
+        b.IsOpen = Boolean();
+    }
+
+    void Shelf(ShelfData& s, std::int32_t id) {
+        ClassHeader(ClassId::Shelf, id);
+        s.ProductID = Int32();
+        s.Quantity = Int32();
+    }
+
+    void Price(CustomPrice& p, std::int32_t id) {
+        ClassHeader(ClassId::Price, id);
+        p.ProductId = Int32();
+        p.PriceInCents = Int64();
+    }
+
+    void Summary(std::optional<SummaryData>& target, std::int32_t id) {
+        ClassHeader(ClassId::Summary, id);
+        SummaryData& s = target.emplace();
+        s.TotalCustomers = Int32();
+        s.PreviousBalance = Money();
+        s.TotalRevenues = Money();
+        s.TotalSpending = Money();
+    }
+
+    void Mission(std::optional<MissionData>& target, std::int32_t id) {
+        ClassHeader(ClassId::Mission, id);
+        MissionData& m = target.emplace();
+        m.MissionID = Int32();
+        m.Progress = Int32();
+        m.IsComplete = Boolean();
+    }
+
+    // A set without buckets has no Elements member; with them it must list its elements.
+    void Set(std::optional<engine::ManagedHashSet>& target, std::int32_t id) {
+        const save_schema::ClassRecords& records = save_schema::ClassRecords::Instance();
+        const std::size_t at = in_.Offset();
+        SetBuild& build = set_.emplace();
+        setTarget_ = &target;
+        // The record tells which of the two layouts it is by its member count.
+        const bool hasBuckets = PeekSetHasElements(at);
+        ClassHeader(ClassId::IdSet, id,
+                    hasBuckets ? &records.Of(ClassId::IdSet) : &records.setWithoutElements);
+        build.version = Int32();
+        Expect(Reference(Queued::Comparer, nullptr));
+        build.capacity = Int32();
+        Expect((build.capacity != 0) == hasBuckets);
+        if (hasBuckets) Expect(Reference(Queued::SetElements, &build));
+    }
+
+    bool PeekSetHasElements(std::size_t at) const {
+        const save_schema::ClassRecords& records = save_schema::ClassRecords::Instance();
+        const std::span<const std::uint8_t> with = records.Of(ClassId::IdSet).tail;
+        const std::size_t start = at + 5; // record type and id
+        return start + with.size() <= bytes_.size() &&
+               std::memcmp(bytes_.data() + start, with.data(), with.size()) == 0;
+    }
+
+    void SetElements(SetBuild& build, std::int32_t id) {
+        Expect(in_.U8() == static_cast<std::uint8_t>(RecordType::ArraySinglePrimitive));
+        Expect(in_.I32() == id);
+        const std::int32_t count = in_.I32();
+        Expect(in_.U8() == static_cast<std::uint8_t>(nrbf::PrimitiveType::Int32));
+        Expect(count >= 0 && static_cast<std::size_t>(count) <= in_.Remaining() / 4);
+        build.ids.resize(static_cast<std::size_t>(count));
+        for (std::int32_t& element : build.ids) element = Int32();
+    }
+
+    template <class T>
+    static T& As(const Pending& p) {
+        return *static_cast<T*>(p.target);
+    }
+
+    // By value: reading it queues more, which may move the queue.
+    void ReadQueued(const Pending p) {
+        switch (p.kind) {
+        case Queued::FurnitureList:
+            return ListRecord(As<ListBuild<FurnitureData>>(p), ClassId::FurnitureList,
+                              ClassId::Furniture, Queued::FurnitureItems, p.id);
+        case Queued::BoxList:
+            return ListRecord(As<ListBuild<BoxData>>(p), ClassId::BoxList, ClassId::Box,
+                              Queued::BoxItems, p.id);
+        case Queued::PriceList:
+            return ListRecord(As<ListBuild<CustomPrice>>(p), ClassId::PriceList, ClassId::Price,
+                              Queued::PriceItems, p.id);
+        case Queued::ShelfList:
+            return ListRecord(As<ListBuild<ShelfData>>(p), ClassId::ShelfList, ClassId::Shelf,
+                              Queued::ShelfItems, p.id);
+        case Queued::FurnitureItems:
+            return ItemsRecord(As<ListBuild<FurnitureData>>(p), ClassId::Furniture,
+                               Queued::Furniture, p.id);
+        case Queued::BoxItems:
+            return ItemsRecord(As<ListBuild<BoxData>>(p), ClassId::Box, Queued::Box, p.id);
+        case Queued::PriceItems:
+            return ItemsRecord(As<ListBuild<CustomPrice>>(p), ClassId::Price, Queued::Price, p.id);
+        case Queued::ShelfItems:
+            return ItemsRecord(As<ListBuild<ShelfData>>(p), ClassId::Shelf, Queued::Shelf, p.id);
+        case Queued::Furniture:
+            return Furniture(As<FurnitureData>(p), p.id);
+        case Queued::Box:
+            return Box(As<BoxData>(p), p.id);
+        case Queued::Shelf:
+            return Shelf(As<ShelfData>(p), p.id);
+        case Queued::Price:
+            return Price(As<CustomPrice>(p), p.id);
+        case Queued::Summary:
+            return Summary(As<std::optional<SummaryData>>(p), p.id);
+        case Queued::Mission:
+            return Mission(As<std::optional<MissionData>>(p), p.id);
+        case Queued::Set:
+            return Set(As<std::optional<engine::ManagedHashSet>>(p), p.id);
+        case Queued::Comparer:
+            return ClassHeader(ClassId::Comparer, p.id);
+        case Queued::SetElements:
+            return SetElements(As<SetBuild>(p), p.id);
+        }
+    }
+
+    // ---- the end: lists and the set are made whole, innermost first ----
+
+    template <class T>
+    void Restore(std::deque<ListBuild<T>>& builds) {
+        for (ListBuild<T>& b : builds) {
+            if (b.sharedItems != 0) {
+                Expect(Entry(b.sharedItems).kind == IdEntry::EmptyArray && b.size == 0);
+                b.capacity = 0;
+            }
+            Expect(b.size <= b.capacity);
+            *b.target = engine::ManagedList<T>::Restore(std::move(b.items), b.capacity, b.version);
+        }
+    }
+
+    void Finish(GameData&) {
+        Restore(shelfLists_);
+        Restore(furnitureLists_);
+        Restore(boxLists_);
+        Restore(priceLists_);
+        if (set_) {
+            try {
+                *setTarget_ =
+                    engine::ManagedHashSet::Restore(set_->ids, set_->capacity, set_->version);
+            } catch (const std::invalid_argument&) {
+                throw NotOurs{};
+            }
+        }
+    }
+
+    std::span<const std::uint8_t> bytes_;
+    nrbf::ByteReader in_;
+    std::size_t size_;
+    std::size_t textBudget_;
+    std::int32_t rootId_ = 0;
+    std::vector<IdEntry> ids_;
+    std::deque<std::string> strings_;
+    std::vector<Pending> queue_;
+    std::array<std::int32_t, save_schema::kClassCount> metadata_{};
+    std::deque<ListBuild<FurnitureData>> furnitureLists_;
+    std::deque<ListBuild<BoxData>> boxLists_;
+    std::deque<ListBuild<CustomPrice>> priceLists_;
+    std::deque<ListBuild<ShelfData>> shelfLists_;
+    std::optional<SetBuild> set_;
+    std::optional<engine::ManagedHashSet>* setTarget_ = nullptr;
+};
+
+} // namespace
+
+std::optional<GameData> SaveReader::TryRead(std::span<const std::uint8_t> bytes) {
+    try {
+        return Reader(bytes).Run();
+    } catch (const NotOurs&) {
+        return std::nullopt;
+    } catch (const nrbf::FormatError&) {
+        return std::nullopt;
+    }
+}
+
+} // namespace Veltrane::Marlowick
