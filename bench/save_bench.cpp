@@ -1,63 +1,24 @@
-// bench/save_bench.cpp
+// Save and load of a large store (LargeStore.h, 662 KB of save): through the file as the game
+// does it (at most 10 ms each, the disk included), and the format alone in memory (at most 2 ms
+// to save, 3 ms to load). The cost per byte must stay flat, within 1.5 times, from a quarter
+// of that store to sixteen times it.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <string>
 
 #include <unistd.h>
 
+#include "BenchTarget.h"
+#include "LargeStore.h"
 #include "game/Data/SaveSystem.h"
 
 using namespace Veltrane::Marlowick;
+using marlowick_bench::LargeStore;
 
 namespace {
-
-// A large store: 1,000 furniture pieces with 4 shelves each, 5,000 boxes, 300 custom prices and
-// 500 licensed ids. Saving and loading it must each stay under 10 ms.
-GameData LargeStore() {
-    GameData g;
-    g.StoreName = "RAREDAZ AVAV";
-    g.PlayerMoney = engine::Decimal::Parse("123456.78").value();
-    g.CurrentLevel = 20;
-    g.SavedFurnitures.emplace();
-    for (int i = 0; i < 1000; ++i) {
-        FurnitureData f;
-        f.FurnitureID = 1 + i % 12;
-        f.Name = "Furniture " + std::to_string(f.FurnitureID);
-        f.Location.X = float(i % 40) * 1.5f;
-        f.Location.Z = float(i / 40) * 2.0f;
-        f.Orientation.W = 1.0f;
-        f.SavedShelves.emplace();
-        for (int s = 0; s < 4; ++s) {
-            ShelfData shelf;
-            shelf.ProductID = 1 + (i * 4 + s) % 200;
-            shelf.Quantity = 1 + s * 3;
-            f.SavedShelves->Add(shelf);
-        }
-        g.SavedFurnitures->Add(f);
-    }
-    g.SavedBoxes.emplace();
-    for (int i = 0; i < 5000; ++i) {
-        BoxData b;
-        b.Name = i % 2 ? "Box_Big" : "Box_Small";
-        b.Location.X = float(i % 100) * 0.5f;
-        b.Location.Y = float(i / 100) * 0.3f;
-        b.Orientation.W = 1.0f;
-        b.ProductID = 1 + i % 200;
-        b.Quantity = i % 24;
-        b.IsOpen = i % 3 == 0;
-        g.SavedBoxes->Add(b);
-    }
-    g.CustomPrices.emplace();
-    for (int i = 0; i < 300; ++i) g.CustomPrices->Add({i + 1, 199 + i * 7});
-    g.LicensedProducts.emplace();
-    for (int i = 0; i < 500; ++i) g.LicensedProducts->Add(i + 1);
-    g.TotalDays = 120;
-    g.TotalMinutes = 600;
-    g.CurrentSummary = SummaryData(g.PlayerMoney);
-    g.CurrentMission = MissionData(2);
-    return g;
-}
 
 std::filesystem::path BenchFile() {
     return std::filesystem::temp_directory_path() /
@@ -69,6 +30,7 @@ void BM_SaveLargeStore(benchmark::State& state) {
     const std::filesystem::path path = BenchFile();
     for (auto _ : state) SaveSystem::SaveFile(store, path);
     state.counters["file_bytes"] = double(std::filesystem::file_size(path));
+    marlowick_bench::TimeAtMost(state, 10);
     std::filesystem::remove(path);
 }
 BENCHMARK(BM_SaveLargeStore)->Unit(benchmark::kMillisecond);
@@ -78,6 +40,7 @@ void BM_LoadLargeStore(benchmark::State& state) {
     SaveSystem::SaveFile(LargeStore(), path);
     for (auto _ : state) benchmark::DoNotOptimize(SaveSystem::LoadFile(path));
     state.counters["file_bytes"] = double(std::filesystem::file_size(path));
+    marlowick_bench::TimeAtMost(state, 10);
     std::filesystem::remove(path);
 }
 BENCHMARK(BM_LoadLargeStore)->Unit(benchmark::kMillisecond);
@@ -86,13 +49,62 @@ BENCHMARK(BM_LoadLargeStore)->Unit(benchmark::kMillisecond);
 void BM_SerializeLargeStore(benchmark::State& state) {
     const GameData store = LargeStore();
     for (auto _ : state) benchmark::DoNotOptimize(SaveSystem::Serialize(store));
+    marlowick_bench::TimeAtMost(state, 2);
 }
 BENCHMARK(BM_SerializeLargeStore)->Unit(benchmark::kMillisecond);
 
 void BM_DeserializeLargeStore(benchmark::State& state) {
     const std::vector<std::uint8_t> bytes = SaveSystem::Serialize(LargeStore());
     for (auto _ : state) benchmark::DoNotOptimize(SaveSystem::Deserialize(bytes));
+    marlowick_bench::TimeAtMost(state, 3);
 }
 BENCHMARK(BM_DeserializeLargeStore)->Unit(benchmark::kMillisecond);
+
+// The fastest of a few runs of work, in nanoseconds.
+template <class Work>
+double Fastest(int runs, Work work) {
+    double best = 1e300;
+    for (int i = 0; i < runs; ++i) {
+        const auto start = std::chrono::steady_clock::now();
+        work();
+        const std::chrono::duration<double, std::nano> took =
+            std::chrono::steady_clock::now() - start;
+        best = std::min(best, took.count());
+    }
+    return best;
+}
+
+// Nanoseconds per byte for stores of a quarter to sixteen times the large one; the figure is
+// the dearest size's cost over the cheapest's.
+void CostPerByteSpread(benchmark::State& state, bool load) {
+    double cheapest = 1e300, dearest = 0;
+    for (auto _ : state) {
+        for (const double scale : {0.25, 1.0, 4.0, 16.0}) {
+            const GameData store = LargeStore(scale);
+            const std::vector<std::uint8_t> bytes = SaveSystem::Serialize(store);
+            const int runs = scale > 4 ? 5 : 20;
+            const double ns =
+                load ? Fastest(runs,
+                               [&] { benchmark::DoNotOptimize(SaveSystem::Deserialize(bytes)); })
+                     : Fastest(runs,
+                               [&] { benchmark::DoNotOptimize(SaveSystem::Serialize(store)); });
+            const double perByte = ns / double(bytes.size());
+            state.counters["ns/byte x" + std::to_string(scale).substr(0, 4)] = perByte;
+            cheapest = std::min(cheapest, perByte);
+            dearest = std::max(dearest, perByte);
+        }
+    }
+    marlowick_bench::FigureAtMost(state, dearest / cheapest, 1.5);
+    state.SetLabel("dearest over cheapest cost per byte, 0.25x to 16x");
+}
+
+void BM_SaveCostPerByteSpread(benchmark::State& state) {
+    CostPerByteSpread(state, false);
+}
+void BM_LoadCostPerByteSpread(benchmark::State& state) {
+    CostPerByteSpread(state, true);
+}
+BENCHMARK(BM_SaveCostPerByteSpread)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LoadCostPerByteSpread)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 } // namespace
