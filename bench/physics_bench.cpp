@@ -1,8 +1,9 @@
-// Query costs: 1,000 raycasts against 500 box colliders (a store's worth of shelving),
-// with every query first checking the scene for moved transforms, as game code gets it,
-// and in a batch that syncs once.
+// Query costs: 1,000 raycasts against 500 box colliders (a store's worth of shelving), with
+// every query first checking the scene for moved transforms, as game code gets it (at most
+// 0.5 ms with some of the boxes moved in the frame), and in a batch that syncs once.
 #include <benchmark/benchmark.h>
 
+#include "BenchTarget.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/World.h"
 #include "engine/math/Mathf.h"
@@ -18,7 +19,8 @@ constexpr int kBoxes = 500;
 constexpr int kRays = 1000;
 
 // A 25 x 20 grid of shelf boxes 2 m apart, a few turned, some nested under aisle objects.
-void BuildShelves(World& world) {
+std::vector<Transform*> BuildShelves(World& world) {
+    std::vector<Transform*> shelves;
     GameObject* aisle = nullptr;
     for (int i = 0; i < kBoxes; ++i) {
         if (i % 25 == 0) {
@@ -30,7 +32,9 @@ void BuildShelves(World& world) {
         box->transform().SetLocalPosition({float(i % 25) * 2.0f, 1.0f, 0.0f});
         box->transform().SetLocalRotation(Quaternion::Euler(0, float(i % 7) * 10.0f, 0));
         box->AddComponent<BoxCollider>()->size = {1.2f, 2.0f, 0.6f};
+        shelves.push_back(&box->transform());
     }
+    return shelves;
 }
 
 struct Ray {
@@ -53,15 +57,24 @@ std::vector<Ray> MakeRays() {
     return rays;
 }
 
+// Each iteration is a frame: 20 of the boxes move a little, then the rays go out.
 void Raycasts(benchmark::State& state, bool syncEachQuery) {
     World world;
     ScopedWorld scope(world);
-    BuildShelves(world);
+    const std::vector<Transform*> shelves = BuildShelves(world);
+    std::vector<Transform*> moving;
+    for (std::size_t i = 0; i < shelves.size(); i += 25) moving.push_back(shelves[i]);
     world.Step(0.02f);
     const std::vector<Ray> rays = MakeRays();
     PhysicsWorld& physics = PhysicsWorld::Current();
     int hits = 0;
+    float sway = 0;
     for (auto _ : state) {
+        state.PauseTiming();
+        world.Step(0.02f);
+        state.ResumeTiming();
+        sway = sway > 0 ? -0.01f : 0.01f;
+        for (Transform* t : moving) t->SetLocalPosition(t->localPosition() + Vector3(sway, 0, 0));
         physics.settings().autoSyncTransforms = syncEachQuery;
         if (!syncEachQuery) Physics::SyncTransforms();
         hits = 0;
@@ -71,8 +84,10 @@ void Raycasts(benchmark::State& state, bool syncEachQuery) {
         }
         benchmark::DoNotOptimize(hits);
     }
+    physics.settings().autoSyncTransforms = true;
     state.counters["hits"] = hits;
-    state.SetLabel("1,000 rays, 500 boxes");
+    state.SetLabel("1,000 rays, 500 boxes, 20 moved in the frame");
+    marlowick_bench::TimeAtMost(state, 0.5);
 }
 
 void Raycast1000Synced(benchmark::State& state) {

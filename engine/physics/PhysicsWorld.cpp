@@ -224,6 +224,7 @@ void PhysicsWorld::PlaceOwnObject(ColliderProxy& p) {
     object->forceActivationState(follows ? DISABLE_DEACTIVATION : ISLAND_SLEEPING);
     object->setWorldTransform(ShapeTransform(p));
     p.role = {false, p.isTrigger, p.attached != nullptr || character};
+    ++addedSinceOptimized_;
     backend_->world.addCollisionObject(object.get(), int(1u << p.layer),
                                        int(CollisionMaskOf(p.layer)));
     p.object = std::move(object);
@@ -265,8 +266,19 @@ void PhysicsWorld::SyncBeforeQuery() {
         return;
     }
     SyncProxies(false);
+    OptimizeGrownBroadphase();
     queriedEpoch_ = World::Current().transformEpoch();
     queriedProxies_ = proxies_.size();
+}
+
+// Bullet's box trees grow one insertion at a time and come out lopsided: a ray then walks
+// many more boxes than it crosses. Rebuilt whole once they have grown by a fair share, they
+// stay balanced for the moves that follow (those refit in place).
+void PhysicsWorld::OptimizeGrownBroadphase() {
+    const std::size_t objects = proxies_.size() + bodies_.size();
+    if (addedSinceOptimized_ < 16 || addedSinceOptimized_ * 4 < objects) return;
+    addedSinceOptimized_ = 0;
+    backend_->broadphase.optimize();
 }
 
 void PhysicsWorld::SyncProxies(bool full) {
@@ -454,6 +466,7 @@ void PhysicsWorld::RebuildBody(BodyProxy& b) {
                               frozen(RigidbodyConstraints::FreezeRotationZ)});
 
     b.role = {!b.kinematic, false, true};
+    ++addedSinceOptimized_;
     world.addRigidBody(b.body.get(), b.group, b.mask);
     b.body->setGravity(ToBullet(b.useGravity ? settings_.gravity : Vector3::zero));
     b.rebuild = false;
@@ -465,6 +478,7 @@ void PhysicsWorld::FixedStep(float dt) {
     if (dt <= 0.0f) return;
     backend_->world.setGravity(ToBullet(settings_.gravity));
     SyncProxies(true);
+    OptimizeGrownBroadphase();
     for (auto& b : bodies_) {
         btRigidBody& body = *b->body;
         if (!b->kinematic && body.isActive()) {

@@ -89,6 +89,7 @@ public:
 
 private:
     void SyncProxies(bool full);
+    void OptimizeGrownBroadphase();
     void SyncProxy(ColliderProxy& proxy, bool full);
     void SyncBody(BodyProxy& body, bool full);
     void ResolveAttachment(ColliderProxy& proxy);
@@ -105,6 +106,7 @@ private:
     std::uint32_t matrixVersion_ = 0, matrixSynced_ = 0;
     std::uint64_t queriedEpoch_ = ~std::uint64_t(0);
     std::size_t queriedProxies_ = 0;
+    std::size_t addedSinceOptimized_ = 0;
 
     std::unique_ptr<PhysicsBackend> backend_;
     std::unique_ptr<ContactTracker> contacts_;
