@@ -1,10 +1,16 @@
 // Navigation costs in a 40 m x 40 m store with 200 pieces of furniture: a full runtime
-// rebuild (what placing a shelf costs) and a frame of 50 customers walking.
+// rebuild (what placing a shelf costs, at most 50 ms), a frame of 50 customers walking (at
+// most 0.25 ms) and how a frame's cost per agent holds from 50 to 400 agents (within 1.5x).
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstdint>
+#include <memory>
+#include <string>
 
+#include "BenchTarget.h"
 #include "engine/core/World.h"
 #include "engine/nav/NavGeometry.h"
 #include "engine/nav/NavMeshAgent.h"
@@ -74,6 +80,7 @@ void NavRebuild40mStore200Obstacles(benchmark::State& state) {
     state.counters["tiles"] = r.tiles;
     state.counters["polygons"] = r.polygons;
     state.SetLabel("gather + build, all hardware threads");
+    marlowick_bench::TimeAtMost(state, 50);
 }
 BENCHMARK(NavRebuild40mStore200Obstacles)->Unit(benchmark::kMillisecond);
 
@@ -85,37 +92,81 @@ void NavRebuild40mStoreOneThread(benchmark::State& state) {
         const NavBuildInput input = GatherNavGeometry(store.world, filter);
         benchmark::DoNotOptimize(BuildNavMeshData(input, store.surface->settings(), nullptr, 1));
     }
+    marlowick_bench::TimeAtMost(state, 150);
 }
 BENCHMARK(NavRebuild40mStoreOneThread)->Unit(benchmark::kMillisecond);
 
-// One frame (0.02 s) of 50 agents walking between random spots; an agent that arrives
-// is sent on at once, so every frame also pays for the odd path search.
-void NavFrame50Agents(benchmark::State& state) {
-    Store store;
-    store.surface->BuildNavMesh();
+struct Crowd {
+    Store& store;
     Lcg random{777};
     std::vector<NavMeshAgent*> agents;
-    for (int i = 0; i < 50; ++i) {
-        GameObject* go = store.world.CreateObject("Customer");
-        go->transform().SetPosition(store.RandomSpot(random));
-        agents.push_back(go->AddComponent<NavMeshAgent>());
-        agents.back()->SetDestination(store.RandomSpot(random));
-    }
-    store.world.Step(0.02f);
-    std::int64_t searches = 0;
-    for (auto _ : state) {
+
+    Crowd(Store& s, int count) : store(s) {
+        for (int i = 0; i < count; ++i) {
+            GameObject* go = store.world.CreateObject("Customer");
+            go->transform().SetPosition(store.RandomSpot(random));
+            agents.push_back(go->AddComponent<NavMeshAgent>());
+            agents.back()->SetDestination(store.RandomSpot(random));
+        }
         store.world.Step(0.02f);
+    }
+
+    // One frame; an agent that arrived is sent on at once. Returns the searches started.
+    int Frame() {
+        store.world.Step(0.02f);
+        int searches = 0;
         for (NavMeshAgent* a : agents) {
             if (!a->pathPending() && !a->hasPath()) {
                 a->SetDestination(store.RandomSpot(random));
                 ++searches;
             }
         }
+        return searches;
     }
+};
+
+// One frame (0.02 s) of 50 agents walking between random spots; an agent that arrives
+// is sent on at once, so every frame also pays for the odd path search.
+void NavFrame50Agents(benchmark::State& state) {
+    Store store;
+    store.surface->BuildNavMesh();
+    Crowd crowd(store, 50);
+    std::int64_t searches = 0;
+    for (auto _ : state) searches += crowd.Frame();
     state.counters["searches/frame"] =
         benchmark::Counter(static_cast<double>(searches), benchmark::Counter::kAvgIterations);
     state.SetLabel("50 agents, one 0.02 s frame");
+    marlowick_bench::TimeAtMost(state, 250);
 }
 BENCHMARK(NavFrame50Agents)->Unit(benchmark::kMicrosecond);
+
+// A frame's cost per agent for crowds of 50 to 400, each the fastest of a few runs of 100
+// frames; the figure is the dearest crowd's cost per agent over the cheapest's.
+void NavCostPerAgentSpread(benchmark::State& state) {
+    double cheapest = 1e300, dearest = 0;
+    for (auto _ : state) {
+        for (const int count : {50, 100, 200, 400}) {
+            auto store = std::make_unique<Store>();
+            store->surface->BuildNavMesh();
+            Crowd crowd(*store, count);
+            for (int i = 0; i < 50; ++i) crowd.Frame();
+            double best = 1e300;
+            for (int run = 0; run < 5; ++run) {
+                const auto start = std::chrono::steady_clock::now();
+                for (int i = 0; i < 100; ++i) crowd.Frame();
+                const std::chrono::duration<double, std::micro> took =
+                    std::chrono::steady_clock::now() - start;
+                best = std::min(best, took.count() / 100);
+            }
+            const double perAgent = best / count;
+            state.counters["us/agent " + std::to_string(count)] = perAgent;
+            cheapest = std::min(cheapest, perAgent);
+            dearest = std::max(dearest, perAgent);
+        }
+    }
+    marlowick_bench::FigureAtMost(state, dearest / cheapest, 1.5);
+    state.SetLabel("dearest over cheapest frame cost per agent, 50 to 400 agents");
+}
+BENCHMARK(NavCostPerAgentSpread)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 } // namespace
