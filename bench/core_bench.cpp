@@ -1,5 +1,8 @@
-// Frame costs of the object model: the Update pass and timer routines.
+// Frame costs of the object model: the Update pass over 10,000 objects and a frame of 10,000
+// objects with sleeping routines, each at most 0.5 ms (3 % of a 60 Hz frame).
 #include <benchmark/benchmark.h>
+
+#include "BenchTarget.h"
 
 #include "engine/core/World.h"
 
@@ -27,6 +30,7 @@ void UpdatePass10k(benchmark::State& state) {
     world.Step(0.016f);
     for (auto _ : state) world.Step(0.016f);
     state.SetLabel("10,000 objects, one updating component each");
+    marlowick_bench::TimeAtMost(state, 0.5);
 }
 BENCHMARK(UpdatePass10k)->Unit(benchmark::kMillisecond);
 
@@ -40,6 +44,7 @@ void TimerRoutines10k(benchmark::State& state) {
     world.Step(0.016f);
     for (auto _ : state) world.Step(0.016f);
     state.SetLabel("10,000 routines waiting on timers");
+    marlowick_bench::TimeAtMost(state, 0.5);
 }
 BENCHMARK(TimerRoutines10k)->Unit(benchmark::kMillisecond);
 

@@ -5,6 +5,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include "BenchTarget.h"
+
 #include "engine/core/World.h"
 
 namespace {
@@ -73,6 +75,7 @@ void BM_InstantiateTemplate1000(benchmark::State& state) {
         state.ResumeTiming();
     }
     state.counters["objects"] = 20 * 1000;
+    marlowick_bench::TimeAtMost(state, 20);
 }
 BENCHMARK(BM_InstantiateTemplate1000)->Unit(benchmark::kMillisecond);
 
@@ -91,6 +94,7 @@ void BM_InstantiateTemplate1000FreshWorld(benchmark::State& state) {
         state.ResumeTiming();
     }
     state.counters["objects"] = 20 * 1000;
+    marlowick_bench::TimeAtMost(state, 20);
 }
 BENCHMARK(BM_InstantiateTemplate1000FreshWorld)->Unit(benchmark::kMillisecond);
 

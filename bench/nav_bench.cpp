@@ -7,7 +7,6 @@
 #include <chrono>
 #include <cmath>
 #include <cstdint>
-#include <memory>
 #include <string>
 
 #include "BenchTarget.h"
@@ -140,32 +139,40 @@ void NavFrame50Agents(benchmark::State& state) {
 }
 BENCHMARK(NavFrame50Agents)->Unit(benchmark::kMicrosecond);
 
-// A frame's cost per agent for crowds of 50 to 400, each the fastest of a few runs of 100
-// frames; the figure is the dearest crowd's cost per agent over the cheapest's.
+// The fastest of five runs of 100 frames, in microseconds per frame.
+double FrameMicros(Crowd& crowd) {
+    double best = 1e300;
+    for (int run = 0; run < 5; ++run) {
+        const auto start = std::chrono::steady_clock::now();
+        for (int i = 0; i < 100; ++i) crowd.Frame();
+        const std::chrono::duration<double, std::micro> took =
+            std::chrono::steady_clock::now() - start;
+        best = std::min(best, took.count() / 100);
+    }
+    return best;
+}
+
+// What navigation adds to a frame per agent, for crowds of 50 to 400: the frame with the crowd
+// less the same store's frame without one. The figure is the dearest crowd's cost per agent
+// over the cheapest's.
 void NavCostPerAgentSpread(benchmark::State& state) {
     double cheapest = 1e300, dearest = 0;
     for (auto _ : state) {
         for (const int count : {50, 100, 200, 400}) {
-            auto store = std::make_unique<Store>();
-            store->surface->BuildNavMesh();
-            Crowd crowd(*store, count);
+            Store store;
+            store.surface->BuildNavMesh();
+            Crowd empty(store, 0);
+            const double bare = FrameMicros(empty);
+            Crowd crowd(store, count);
             for (int i = 0; i < 50; ++i) crowd.Frame();
-            double best = 1e300;
-            for (int run = 0; run < 5; ++run) {
-                const auto start = std::chrono::steady_clock::now();
-                for (int i = 0; i < 100; ++i) crowd.Frame();
-                const std::chrono::duration<double, std::micro> took =
-                    std::chrono::steady_clock::now() - start;
-                best = std::min(best, took.count() / 100);
-            }
-            const double perAgent = best / count;
+            const double perAgent = (FrameMicros(crowd) - bare) / count;
             state.counters["us/agent " + std::to_string(count)] = perAgent;
             cheapest = std::min(cheapest, perAgent);
             dearest = std::max(dearest, perAgent);
         }
     }
     marlowick_bench::FigureAtMost(state, dearest / cheapest, 1.5);
-    state.SetLabel("dearest over cheapest frame cost per agent, 50 to 400 agents");
+    state.SetLabel("dearest over cheapest navigation cost per agent, 50 to 400 agents");
 }
 BENCHMARK(NavCostPerAgentSpread)->Iterations(1)->Unit(benchmark::kMillisecond);
 

@@ -4,6 +4,8 @@
 // that update just before and just after it; it must stay under 0.2 ms.
 #include <benchmark/benchmark.h>
 
+#include "BenchTarget.h"
+
 #include <chrono>
 
 #include "tests/game/Player/PlayerScene.h"
@@ -65,7 +67,7 @@ void BM_PlayerUpdate(benchmark::State& state) {
     state.counters["player_ms"] = frameMs;
     // The rays must find things for the figure to mean anything.
     state.counters["focused_share"] = double(focused) / double(frames);
-    if (frameMs > 0.2) state.SkipWithError("the player's frame takes more than 0.2 ms");
+    marlowick_bench::TimeAtMost(state, 200);
 }
 BENCHMARK(BM_PlayerUpdate)->UseManualTime()->Iterations(2000)->Unit(benchmark::kMicrosecond);
 

@@ -1,7 +1,10 @@
 // Frame cost of a scene of 2,000 meshes: the CPU side (culling, sorting, batching) on its
 // own, and whole frames at 1280x720 in a real window when a display is available
-// (DISPLAY set, e.g. under xvfb-run; Mesa's llvmpipe renders in software there).
+// (DISPLAY set, e.g. under xvfb-run; Mesa's llvmpipe renders in software there). The CPU side
+// must take at most 2 ms, a whole frame at most a 60 Hz frame's 16.7 ms.
 #include <benchmark/benchmark.h>
+
+#include "BenchTarget.h"
 
 #include <cstdlib>
 #include <memory>
@@ -70,6 +73,7 @@ void BM_RenderPlan2000(benchmark::State& state) {
         benchmark::DoNotOptimize(plan);
     }
     state.counters["items"] = double(items);
+    marlowick_bench::TimeAtMost(state, 2);
 }
 BENCHMARK(BM_RenderPlan2000)->Arg(20)->Arg(0)->Unit(benchmark::kMillisecond);
 
@@ -100,6 +104,7 @@ void BM_RenderFrame2000(benchmark::State& state) {
     }
     state.counters["drawCalls"] = double(platform.renderer()->stats().drawCalls);
     state.counters["instances"] = double(platform.renderer()->stats().instances);
+    marlowick_bench::TimeAtMost(state, 16.7);
     platform.Close();
 }
 BENCHMARK(BM_RenderFrame2000)->Arg(20)->Arg(0)->Unit(benchmark::kMillisecond)->MinTime(2.0);

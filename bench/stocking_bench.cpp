@@ -5,6 +5,8 @@
 // at most 2 ms.
 #include <benchmark/benchmark.h>
 
+#include "BenchTarget.h"
+
 #include <algorithm>
 #include <chrono>
 #include <vector>
@@ -89,7 +91,7 @@ void BM_PlaceThousandProducts(benchmark::State& state) {
     const double median = rounds[rounds.size() / 2];
     state.counters["median_ms"] = median;
     state.counters["best_ms"] = rounds.front();
-    if (median > 2.0) state.SkipWithError("placing 1,000 products takes more than 2 ms");
+    marlowick_bench::FigureAtMost(state, median, 2.0);
 }
 BENCHMARK(BM_PlaceThousandProducts)->UseManualTime()->Iterations(31)->Unit(benchmark::kMillisecond);
 

@@ -1,6 +1,8 @@
 // bench/store_day_bench.cpp
 #include <benchmark/benchmark.h>
 
+#include "BenchTarget.h"
+
 #include <chrono>
 
 #include "tests/game/Store/StoreScene.h"
@@ -40,7 +42,7 @@ void BM_StoreDay(benchmark::State& state) {
         state.counters["frames"] = frames;
         state.counters["frame_ms"] = frameMs;
     }
-    if (frameMs > 1.0) state.SkipWithError("a store day frame averages more than 1 ms");
+    marlowick_bench::FigureAtMost(state, frameMs, 1.0);
 }
 BENCHMARK(BM_StoreDay)->Iterations(3)->Unit(benchmark::kMillisecond);
 

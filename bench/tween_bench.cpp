@@ -1,6 +1,8 @@
 // One frame of the tween system with many tweens running, against a budget of 1 ms.
 #include <benchmark/benchmark.h>
 
+#include "BenchTarget.h"
+
 #include <vector>
 
 #include "engine/core/World.h"
@@ -26,6 +28,7 @@ void BM_TweenFrameFloats(benchmark::State& state) {
     for (auto _ : state) world.Step(0.016f);
     benchmark::DoNotOptimize(values.data());
     state.SetItemsProcessed(state.iterations() * kTweens);
+    marlowick_bench::TimeAtMost(state, 1000);
 }
 BENCHMARK(BM_TweenFrameFloats)->Unit(benchmark::kMicrosecond);
 
@@ -40,6 +43,7 @@ void BM_TweenFrameMoves(benchmark::State& state) {
     world.Step(0.016f);
     for (auto _ : state) world.Step(0.016f);
     state.SetItemsProcessed(state.iterations() * kTweens);
+    marlowick_bench::TimeAtMost(state, 1000);
 }
 BENCHMARK(BM_TweenFrameMoves)->Unit(benchmark::kMicrosecond);
 
