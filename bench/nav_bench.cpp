@@ -4,11 +4,11 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cmath>
 #include <cstdint>
 #include <string>
 
+#include "BenchClock.h"
 #include "BenchTarget.h"
 #include "engine/core/World.h"
 #include "engine/nav/NavGeometry.h"
@@ -139,15 +139,13 @@ void NavFrame50Agents(benchmark::State& state) {
 }
 BENCHMARK(NavFrame50Agents)->Unit(benchmark::kMicrosecond);
 
-// The fastest of five runs of 100 frames, in microseconds per frame.
+// The fastest of five runs of 100 frames, in microseconds of CPU time per frame.
 double FrameMicros(Crowd& crowd) {
     double best = 1e300;
     for (int run = 0; run < 5; ++run) {
-        const auto start = std::chrono::steady_clock::now();
+        const double start = marlowick_bench::ThreadMicros();
         for (int i = 0; i < 100; ++i) crowd.Frame();
-        const std::chrono::duration<double, std::micro> took =
-            std::chrono::steady_clock::now() - start;
-        best = std::min(best, took.count() / 100);
+        best = std::min(best, (marlowick_bench::ThreadMicros() - start) / 100);
     }
     return best;
 }

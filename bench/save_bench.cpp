@@ -5,12 +5,12 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
-#include <chrono>
 #include <filesystem>
 #include <string>
 
 #include <unistd.h>
 
+#include "BenchClock.h"
 #include "BenchTarget.h"
 #include "LargeStore.h"
 #include "game/Data/SaveSystem.h"
@@ -60,16 +60,14 @@ void BM_DeserializeLargeStore(benchmark::State& state) {
 }
 BENCHMARK(BM_DeserializeLargeStore)->Unit(benchmark::kMillisecond);
 
-// The fastest of a few runs of work, in nanoseconds.
+// The fastest of a few runs of work, in nanoseconds of CPU time.
 template <class Work>
 double Fastest(int runs, Work work) {
     double best = 1e300;
     for (int i = 0; i < runs; ++i) {
-        const auto start = std::chrono::steady_clock::now();
+        const double start = marlowick_bench::ThreadMicros();
         work();
-        const std::chrono::duration<double, std::nano> took =
-            std::chrono::steady_clock::now() - start;
-        best = std::min(best, took.count());
+        best = std::min(best, (marlowick_bench::ThreadMicros() - start) * 1000);
     }
     return best;
 }
