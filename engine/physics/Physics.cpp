@@ -109,15 +109,25 @@ struct RayCallback final : btCollisionWorld::RayResultCallback {
             return;
         if (all) {
             found.push_back({p, hit.fraction, hit.normal});
-        } else {
-            closest = hit.fraction;
-            found.assign(1, {p, hit.fraction, hit.normal});
+            return;
         }
+        // Two colliders met at the very same distance: the one registered first, whatever
+        // order the walk came to them in.
+        if (!found.empty() && hit.fraction == closest && found.front().proxy->id < p->id) return;
+        closest = hit.fraction;
+        found.assign(1, {p, hit.fraction, hit.normal});
     }
 
     bool SegmentMeetsBox(const btVector3& lo, const btVector3& hi) const {
+        float enter = 0.0f;
+        return Enters(lo, hi, enter);
+    }
+
+    // Where the segment, cut at the nearest hit so far, enters the box (a little grown).
+    bool Enters(const btVector3& lo, const btVector3& hi, float& enter) const {
         constexpr float grow = 1e-3f;
-        float enter = 0.0f, leave = all ? 1.0f : closest;
+        enter = 0.0f;
+        float leave = all ? 1.0f : closest;
         for (int i = 0; i < 3; ++i) {
             const float a = lo[i] - grow, b = hi[i] + grow;
             if (std::fabs(delta[i]) < 1e-12f) {
@@ -140,6 +150,45 @@ struct RayCallback final : btCollisionWorld::RayResultCallback {
     mutable float closest = 1.0f;
     mutable std::vector<Found> found;
 };
+
+// Bullet's own walk of its box trees looks at every box the whole segment crosses. Going to
+// the nearer child first, a ray after the nearest hit can pass over every box that starts
+// beyond the hit found so far, which in a full store is most of them.
+struct WalkEntry {
+    const btDbvtNode* node;
+    float enter;
+};
+
+void Walk(const btDbvt& tree, const RayCallback& ray, std::vector<WalkEntry>& stack) {
+    using Entry = WalkEntry;
+    if (!tree.m_root) return;
+    float enter = 0.0f;
+    if (ray.Enters(tree.m_root->volume.Mins(), tree.m_root->volume.Maxs(), enter))
+        stack.push_back({tree.m_root, enter});
+    while (!stack.empty()) {
+        const Entry top = stack.back();
+        stack.pop_back();
+        if (!ray.all && top.enter > ray.closest) continue;
+        if (top.node->isleaf()) {
+            ray.needsCollision(static_cast<btBroadphaseProxy*>(top.node->data));
+            continue;
+        }
+        Entry near{top.node->childs[0], 0.0f}, far{top.node->childs[1], 0.0f};
+        const bool hitsNear =
+            ray.Enters(near.node->volume.Mins(), near.node->volume.Maxs(), near.enter);
+        const bool hitsFar =
+            ray.Enters(far.node->volume.Mins(), far.node->volume.Maxs(), far.enter);
+        if (hitsNear && hitsFar && far.enter < near.enter) std::swap(near, far);
+        if (hitsNear && hitsFar) {
+            stack.push_back(far);
+            stack.push_back(near);
+        } else if (hitsNear) {
+            stack.push_back(near);
+        } else if (hitsFar) {
+            stack.push_back(far);
+        }
+    }
+}
 
 struct SweepCallback final : btCollisionWorld::ConvexResultCallback {
     explicit SweepCallback(QueryFilter filter_) : filter(filter_) {}
@@ -239,7 +288,10 @@ std::vector<RaycastHit> Cast(const Vector3& origin, const Vector3& direction, fl
     if (reach <= 0.0f) return {};
     const btVector3 from = ToBullet(origin), to = ToBullet(origin + dir * reach);
     RayCallback callback(FilterFor(world, layerMask, triggers), all, from, to);
-    world.bullet().rayTest(from, to, callback);
+    const auto& broadphase = static_cast<const btDbvtBroadphase&>(*world.bullet().getBroadphase());
+    std::vector<WalkEntry> stack;
+    stack.reserve(64);
+    for (const btDbvt& tree : broadphase.m_sets) Walk(tree, callback, stack);
     std::vector<RaycastHit> hits;
     hits.reserve(callback.found.size());
     for (const auto& f : callback.found)
