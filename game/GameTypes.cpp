@@ -29,6 +29,7 @@
 #include "game/ProductContainer/Shelf.h"
 #include "game/Products/License.h"
 #include "game/Products/Product.h"
+#include "game/Scripts/DeliveryObj.h"
 #include "game/Scripts/MyObjInteraction.h"
 #include "game/Scripts/SceneLoader.h"
 #include "game/Scripts/SplashSceneManager.h"
@@ -45,7 +46,12 @@
 #include "game/UI/HoldButton.h"
 #include "game/UI/InteractMessage.h"
 #include "game/UI/Message.h"
+#include "game/UI/PC/CartItem.h"
+#include "game/UI/PC/ExpansionListing.h"
+#include "game/UI/PC/FurnitureListing.h"
+#include "game/UI/PC/LicenseListing.h"
 #include "game/UI/PC/PCMonitor.h"
+#include "game/UI/PC/ProductListing.h"
 #include "game/UI/PriceCustomizer.h"
 #include "game/UI/ScreenFader.h"
 #include "game/UI/SettingsWindow.h"
@@ -106,6 +112,12 @@ void RegisterGameTypes() {
     ComponentRegistry::Register<SkipDialog>("SkipDialog");
     ComponentRegistry::Register<PriceCustomizer>("PriceCustomizer");
     ComponentRegistry::Register<PCMonitor>("PCMonitor");
+    ComponentRegistry::Register<ProductListing>("ProductListing");
+    ComponentRegistry::Register<FurnitureListing>("FurnitureListing");
+    ComponentRegistry::Register<LicenseListing>("LicenseListing");
+    ComponentRegistry::Register<ExpansionListing>("ExpansionListing");
+    ComponentRegistry::Register<CartItem>("CartItem");
+    ComponentRegistry::Register<DeliveryObj>("DeliveryObj");
     ComponentRegistry::Register<CashRegister>("CashRegister");
     ComponentRegistry::Register<PaymentTerminal>("PaymentTerminal");
     ComponentRegistry::Register<VirtualKeyboard>("VirtualKeyboard");

@@ -15,6 +15,7 @@ void Expansion::Reflect(engine::FieldVisitor& v) {
     v("unlockPrice", unlockPrice);
     v("requiredLevel", requiredLevel);
     v("additionalCustomers", additionalCustomers);
+    v("area", area);
 }
 
 } // namespace Veltrane::Marlowick

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "engine/core/Behaviour.h"
+#include "game/Store/StoreManager.h"
 
 namespace Veltrane::Marlowick {
 
@@ -16,6 +17,10 @@ public:
     std::int32_t UnlockPrice() const { return unlockPrice; }
     std::int32_t RequiredLevel() const { return requiredLevel; }
     std::int32_t AdditionalCustomers() const { return additionalCustomers; }
+    // Inside the added room: shelving placed there is part of the store once it is bought.
+    bool Contains(const engine::Vector3& position) const {
+        return area.extents != engine::Vector3() && area.Contains(position);
+    }
 
     void SetPurchasedState(bool isPurchased);
 
@@ -25,6 +30,7 @@ public:
     std::int32_t unlockPrice = 0;
     std::int32_t requiredLevel = 0;
     std::int32_t additionalCustomers = 0;
+    StoreBounds area;
 };
 
 } // namespace Veltrane::Marlowick

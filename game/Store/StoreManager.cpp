@@ -82,7 +82,12 @@ bool StoreManager::IsOpenTime() const {
 }
 
 bool StoreManager::IsWithinStore(const engine::Vector3& position) const {
-    return storeBounds.Contains(position);
+    if (storeBounds.Contains(position)) return true;
+    for (const auto& expansion : expansions)
+        if (const Expansion* e = expansion.Get();
+            e && IsExpansionPurchased(*e) && e->Contains(position))
+            return true;
+    return false;
 }
 
 std::int32_t StoreManager::maxCustomers() const {

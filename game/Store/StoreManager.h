@@ -82,6 +82,15 @@ public:
     // After expansions and furniture change what customers can walk on.
     void RebuildNavMesh();
 
+    // The store's purchases that are not goods (StoreManagerPurchases.cpp). A refusal
+    // changes nothing, says why in a toast and returns false.
+    bool PurchaseLicense(License& license);
+    bool PurchaseExpansion();
+    bool IsExpansionPurchased(const Expansion& expansion) const;
+    bool IsCurrentExpansion(const Expansion& expansion) const;
+    void HireCashier();
+    void HireCleaner();
+
     bool IsOpen() const { return isOpen_; }
     bool IsTodayEnded() const { return isTodayEnded_; }
     bool IsSpawning() const { return spawnRoutine_.IsRunning(); }
@@ -131,6 +140,8 @@ private:
     void ShowDayIndicator(bool day);
     void SetClockRunning(bool running);
     void WriteUnpaidProducts();
+    // The expansion's place in the list, or -1 for one the store does not have.
+    std::int32_t ExpansionIndex(const Expansion& expansion) const;
 
     engine::Handle<engine::NavMeshSurface> navMeshSurface_;
     engine::Handle<engine::AudioClip> backgroundMusic_;

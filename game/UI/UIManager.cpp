@@ -47,10 +47,11 @@ void ToggleHeld(HoldButton* button, bool active, const UIManager::Action& action
     Bind(button->onHold, action);
 }
 
-// A time span's minutes and seconds, "mm:ss"; hours are not shown.
+// A time span's minutes and seconds, "mm:ss"; a wait of an hour or more keeps counting
+// minutes, so it never reads as a few minutes.
 std::string MinutesAndSeconds(std::int32_t seconds) {
     const std::int64_t total = std::llabs(std::int64_t(seconds));
-    return fmt::format("{:02}:{:02}", (total / 60) % 60, total % 60);
+    return fmt::format("{:02}:{:02}", total / 60, total % 60);
 }
 
 } // namespace

@@ -92,7 +92,7 @@ public:
     engine::Canvas* canvas() const { return canvas_.Get(); }
 
     // "NEXT DELIVERY In:01:15" and "Servin AD..<color=green>00:04</color>": minutes and
-    // seconds of the time span, hours dropped.
+    // seconds of the time span; an hour or more shows the total minutes ("75:00").
     static std::string DeliveryTimerText(std::int32_t seconds);
     static std::string AdCountdownText(std::int32_t seconds);
     static std::string BoostText(std::int32_t price);

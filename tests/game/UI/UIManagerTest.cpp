@@ -180,7 +180,7 @@ TEST_F(HudTest, HoldProgressAndDeliveryTimer) {
         bool shown;
     };
     for (const Timer c :
-         {Timer{75, "NEXT DELIVERY In:01:15", true}, Timer{3700, "NEXT DELIVERY In:01:40", true},
+         {Timer{75, "NEXT DELIVERY In:01:15", true}, Timer{3700, "NEXT DELIVERY In:61:40", true},
           Timer{1, "NEXT DELIVERY In:00:01", true}, Timer{0, "NEXT DELIVERY In:00:00", false}}) {
         hub->UpdateDeliveryTimer(c.seconds);
         EXPECT_EQ(hub->deliveryTimerText->text, c.text);
