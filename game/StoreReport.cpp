@@ -9,6 +9,7 @@
 #include "game/PlayerController.h"
 #include "game/ProductContainer/Box.h"
 #include "game/ProductContainer/Shelf.h"
+#include "game/Store/PC.h"
 #include "game/Store/StoreManager.h"
 #include "game/TimeSystem/TimeManager.h"
 #include "game/UI/SettingsWindow.h"
@@ -90,12 +91,37 @@ std::string DescribeDay() {
     return out;
 }
 
+// The money, the computer's cart and queue, the HUD's delivery countdown and the order
+// screen's product rows.
+std::string DescribeComputer() {
+    const DataManager* data = DataManager::Instance();
+    const PC* computer = PC::Instance();
+    const UIManager* ui = UIManager::Instance();
+    std::string out =
+        fmt::format(" money={} expansions={}", data ? data->PlayerMoney().ToString() : "-",
+                    data ? data->Data().ExpansionLevel : -1);
+    if (computer)
+        out += fmt::format(" cart={} orders={}", computer->cart().size(),
+                           computer->PurchaseOrders().size());
+    const engine::Label* timer = ui ? ui->deliveryTimerText.Get() : nullptr;
+    const bool counting = timer && timer->gameObject().activeInHierarchy();
+    out += " countdown=" +
+           (counting ? timer->text.substr(timer->text.find(':') + 1) : std::string("-"));
+    const PCMonitor* monitor = ui ? ui->PCMonitor() : nullptr;
+    if (monitor && monitor->productListingParent)
+        out += fmt::format(" productRows={} monitor={}",
+                           monitor->productListingParent->Children().size(),
+                           monitor->gameObject().activeInHierarchy() ? 1 : 0);
+    return out;
+}
+
 } // namespace
 
 std::string DescribeStore() {
     const PlayerController* player = engine::FindObjectOfType<PlayerController>();
     std::string out = player ? DescribePlayer(*player) : std::string("player=none");
     return out + DescribeBoxes() + DescribeShelves() + DescribeFurniture() + DescribeCounter() +
+           DescribeComputer() +
            DescribeDay();
 }
 

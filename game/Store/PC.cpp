@@ -74,7 +74,7 @@ engine::Routine PC::Start() {
     if (DataManager* data = DataManager::Instance())
         onSave_ = data->OnSave.SubscribeScoped([this] {
             if (DataManager* d = DataManager::Instance())
-                d->Data().PendingOrdersValue = CalculateOrderPrice(purchaseOrders_);
+                d->Data().PendingOrdersValue = PendingValue();
         });
     return {};
 }
@@ -195,6 +195,12 @@ void PC::Toast(const std::string& text, bool red) {
         ui->Message()->Log(text, red ? std::optional(Message::Red) : std::nullopt, 2.0f);
 }
 
+engine::Decimal PC::PendingValue() const {
+    engine::Decimal total;
+    for (const PurchaseOrder& order : purchaseOrders_) total += order.paid;
+    return total;
+}
+
 // ---- checkout ------------------------------------------------------------------------------
 
 void PC::Checkout() {
@@ -203,12 +209,16 @@ void PC::Checkout() {
         return;
     }
     std::vector<engine::Handle<IPurchasable>> units;
+    std::vector<PurchaseOrder> orders;
     for (const CartEntry& entry : cart_) {
         const IPurchasable* item = entry.item.Get();
         engine::Decimal price;
         // Never paid for and never queued: a product without a box would be free goods.
         if (!item || !UnitPrice(*item, price)) continue;
-        for (std::int32_t i = 0; i < entry.amount; ++i) units.push_back(entry.item);
+        for (std::int32_t i = 0; i < entry.amount; ++i) {
+            units.push_back(entry.item);
+            orders.push_back({entry.item, price});
+        }
     }
     const engine::Decimal total = CalculateOrderPrice(units);
     DataManager* data = DataManager::Instance();
@@ -216,7 +226,7 @@ void PC::Checkout() {
         Toast("You don't have enough money!", true);
         return;
     }
-    purchaseOrders_.insert(purchaseOrders_.end(), units.begin(), units.end());
+    purchaseOrders_.insert(purchaseOrders_.end(), orders.begin(), orders.end());
     ClearCart();
     InitializeStackList();
     StartCoroutine(ProcessOrder());
@@ -237,8 +247,8 @@ void PC::InitializeStackList() {
     engine::Debug::LogFormat("Purchase List{}", purchaseOrders_.size());
     const DeliveryObj* templ = DeliveryObjTemplate.Get();
     if (!templ) return;
-    for (const auto& order : purchaseOrders_) {
-        IPurchasable* item = order.Get();
+    for (const PurchaseOrder& order : purchaseOrders_) {
+        IPurchasable* item = order.item.Get();
         if (!item) continue;
         DeliveryObj* row = engine::Instantiate(*templ, SpownPoint.Get());
         row->Initialize_Properties(*item);
@@ -252,7 +262,8 @@ engine::Routine PC::ProcessOrder() {
     isProcessing_ = true;
     while (!purchaseOrders_.empty()) {
         SkipLoop = false;
-        const engine::Handle<IPurchasable> order = purchaseOrders_.front();
+        const PurchaseOrder front = purchaseOrders_.front();
+        const engine::Handle<IPurchasable> order = front.item;
         std::int32_t remaining = order ? order->OrderTime() : 0;
         if (UIManager* ui = UIManager::Instance(); ui && order) ui->UpdateSkipAmount(*order);
         while (remaining > 0) {
@@ -263,7 +274,7 @@ engine::Routine PC::ProcessOrder() {
                 label->text = CountdownText(remaining);
             co_await engine::WaitForSeconds(1);
         }
-        DeliverOrder(order.Get());
+        Deliver(order.Get(), front.paid);
         if (!purchaseOrders_.empty()) purchaseOrders_.erase(purchaseOrders_.begin());
         InitializeStackList();
     }
@@ -271,10 +282,11 @@ engine::Routine PC::ProcessOrder() {
 }
 
 void PC::DeliverOrder(IPurchasable* order) {
-    Deliver(order, true);
+    // Outside the queue nothing was paid, so nothing is given back.
+    Deliver(order, engine::Decimal());
 }
 
-void PC::Deliver(IPurchasable* order, bool paid) {
+void PC::Deliver(IPurchasable* order, const engine::Decimal& paid) {
     if (!order) return;
     StoreManager* store = StoreManager::Instance();
     const engine::Transform* point = store ? store->DeliveryPoint() : nullptr;
@@ -304,23 +316,21 @@ void PC::DeliverFurniture(Furniture& furniture, const engine::Transform& point) 
         body->isKinematic = false;
 }
 
-void PC::Refund(const IPurchasable& order, bool paid, const char* why) {
-    engine::Decimal price;
-    if (!paid || !UnitPrice(order, price)) price = engine::Decimal();
+void PC::Refund(const IPurchasable& order, const engine::Decimal& paid, const char* why) {
     engine::Debug::LogErrorFormat("the order of {} could not be delivered: {}", order.Name(), why);
-    if (DataManager* data = DataManager::Instance(); data && price > engine::Decimal())
-        data->SetPlayerMoney(data->PlayerMoney() + price);
-    if (paid)
+    DataManager* data = DataManager::Instance();
+    if (data && paid > engine::Decimal()) {
+        data->SetPlayerMoney(data->PlayerMoney() + paid);
         Toast(fmt::format("{} could not be delivered. ${} refunded.", order.Name(),
-                          engine::FormatN(price, 2)),
+                          engine::FormatN(paid, 2)),
               true);
-    else
+    } else
         Toast(fmt::format("{} could not be delivered.", order.Name()), true);
 }
 
 void PC::GetBattelPassReward(IPurchasable& ProductData) {
     // A reward was never paid for, so a failed one is not refunded.
-    Deliver(&ProductData, false);
+    Deliver(&ProductData, engine::Decimal());
     StartCoroutine(ProcessOrder());
 }
 

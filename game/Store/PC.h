@@ -34,6 +34,13 @@ struct CartEntry {
 // The cart in the order its entries were first added.
 using Cart = std::vector<CartEntry>;
 
+// One pack or piece waiting for delivery, with what was paid for it: what the save keeps
+// and a failed delivery refunds, whatever happens to the catalogue meanwhile.
+struct PurchaseOrder {
+    engine::Handle<IPurchasable> item;
+    engine::Decimal paid;
+};
+
 // The in-store computer: seats the player at its monitor, owns the cart and its checkout,
 // and delivers the queued orders one after another at the store's delivery point.
 class PC final : public InteractionProperties, public IInteractable, public SceneSingleton<PC> {
@@ -67,9 +74,9 @@ public:
     static std::string CountdownText(std::int32_t seconds);
 
     const Cart& cart() const { return cart_; }
-    const std::vector<engine::Handle<IPurchasable>>& PurchaseOrders() const {
-        return purchaseOrders_;
-    }
+    const std::vector<PurchaseOrder>& PurchaseOrders() const { return purchaseOrders_; }
+    // What the queued orders were paid, the one being counted down included.
+    engine::Decimal PendingValue() const;
     const std::vector<engine::Handle<engine::GameObject>>& DeliveryObjList() const {
         return deliveryObjList_;
     }
@@ -105,12 +112,13 @@ private:
     void SetMonitorText(const std::string& text);
     void DeliverProduct(class Product& product, const engine::Transform& point);
     void DeliverFurniture(class Furniture& furniture, const engine::Transform& point);
-    void Deliver(IPurchasable* order, bool paid);
-    void Refund(const IPurchasable& order, bool paid, const char* why);
+    // `paid` is what a failed delivery gives back.
+    void Deliver(IPurchasable* order, const engine::Decimal& paid);
+    void Refund(const IPurchasable& order, const engine::Decimal& paid, const char* why);
     static void Toast(const std::string& text, bool red);
 
     Cart cart_;
-    std::vector<engine::Handle<IPurchasable>> purchaseOrders_;
+    std::vector<PurchaseOrder> purchaseOrders_;
     std::vector<engine::Handle<engine::GameObject>> deliveryObjList_;
     engine::Handle<engine::Label> stackDeliveryText_;
     engine::Handle<PlayerController> player_;
