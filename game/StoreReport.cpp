@@ -5,6 +5,7 @@
 #include "engine/core/World.h"
 #include "game/CounterReport.h"
 #include "game/Data/DataManager.h"
+#include "game/Furnitures/Furniture.h"
 #include "game/Furnitures/ShelvingUnit.h"
 #include "game/PlayerController.h"
 #include "game/ProductContainer/Box.h"
@@ -103,6 +104,7 @@ std::string DescribeComputer() {
     if (computer)
         out += fmt::format(" cart={} orders={}", computer->cart().size(),
                            computer->PurchaseOrders().size());
+    out += fmt::format(" furniture={}", engine::FindObjectsOfType<Furniture>().size());
     const engine::Label* timer = ui ? ui->deliveryTimerText.Get() : nullptr;
     const bool counting = timer && timer->gameObject().activeInHierarchy();
     out += " countdown=" +

@@ -9,6 +9,8 @@
 #include "engine/core/Debug.h"
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/Physics.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/text/Format.h"
 #include "engine/ui/Label.h"
@@ -30,6 +32,31 @@ namespace {
 
 void PlaySound(AudioID id) {
     if (AudioManager* audio = AudioManager::Instance()) audio->PlaySFX(id);
+}
+
+// Where a delivery lands: the delivery point, or when something already stands there the
+// first free spot beside it, so a piece of furniture never closes over the boxes before it
+// (nor a box lands inside a piece). A crowded point takes the point itself.
+engine::Vector3 FreeSpot(const engine::GameObject& templ, const engine::Transform& point) {
+    const auto* collider = templ.GetComponent<engine::BoxCollider>();
+    if (!collider) return point.position();
+    // Lifted off the floor, so the floor under the spot does not count.
+    constexpr float Lift = 0.05f;
+    const engine::Vector3 half = collider->size * 0.5f - engine::Vector3{0, Lift, 0};
+    const engine::Vector3 centre =
+        point.rotation() * (collider->center + engine::Vector3{0, Lift, 0});
+    const float step = std::max(collider->size.x, collider->size.z) + 0.2f;
+    const engine::Vector3 offsets[] = {{0, 0, 0},        {0, 0, step},     {step, 0, 0},
+                                       {step, 0, step},  {0, 0, 2 * step}, {-step, 0, step},
+                                       {2 * step, 0, 0}, {-step, 0, 0}};
+    for (const engine::Vector3& offset : offsets) {
+        const engine::Vector3 at = point.position() + point.rotation() * offset;
+        if (!engine::Physics::CheckBox(at + centre, half, point.rotation(),
+                                       engine::Physics::AllLayers,
+                                       engine::QueryTriggerInteraction::Ignore))
+            return at;
+    }
+    return point.position();
 }
 
 // Half-way products go to the even neighbour, as the loading bar has always rounded.
@@ -302,14 +329,15 @@ void PC::Deliver(IPurchasable* order, const engine::Decimal& paid) {
 
 void PC::DeliverProduct(Product& product, const engine::Transform& point) {
     const Box& templ = *product.Box();
-    Box* box = engine::Instantiate(templ, point.position(), point.rotation());
+    Box* box = engine::Instantiate(templ, FreeSpot(templ.gameObject(), point), point.rotation());
     // The save finds the box's template in Resources/Boxes by this name.
     box->gameObject().SetName(templ.gameObject().GetName());
     box->RestoreProducts(&product, product.GetBoxQuantity());
 }
 
 void PC::DeliverFurniture(Furniture& furniture, const engine::Transform& point) {
-    Furniture* piece = engine::Instantiate(furniture, point.position(), point.rotation());
+    Furniture* piece =
+        engine::Instantiate(furniture, FreeSpot(furniture.gameObject(), point), point.rotation());
     piece->gameObject().SetName(furniture.gameObject().GetName());
     // A piece with a body of its own falls into place under physics.
     if (engine::Rigidbody* body = piece->GetComponent<engine::Rigidbody>())

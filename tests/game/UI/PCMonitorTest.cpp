@@ -230,5 +230,45 @@ TEST_F(PCMonitorTest, TheSecondExpansionWaitsForTheFirst) {
               "Price: $" + engine::FormatN(Decimal(first.expansion()->UnlockPrice()), 2));
 }
 
+TEST_F(PCMonitorTest, OnlyThePressedExtraScreenShowsAndItsButtonIsOpaque) {
+    std::vector<engine::Image*> images;
+    for (int i = 0; i < 3; ++i) {
+        engine::GameObject* button = scene.harness.world.CreateObject("SkinButton");
+        images.push_back(button->AddComponent<engine::Image>());
+        engine::GameObject* screen = scene.harness.world.CreateObject("SkinScreen");
+        monitor->SkinsButton.push_back({button, screen});
+    }
+    monitor->SetButton_Transprancy(*images[1]);
+    for (std::size_t i = 0; i < 3; ++i) {
+        EXPECT_EQ(images[i]->color.a, i == 1 ? 1.0f : 0.5f) << i;
+        EXPECT_EQ(monitor->SkinsButton[i].Screen->activeSelf(), i == 1) << i;
+    }
+}
+
+// Scene data that does not fit the code is left out with a warning, never a crash.
+TEST_F(PCMonitorTest, RowsSurviveDataThatDoesNotFit) {
+    monitor->ToggleActiveScreen(2);
+    LicenseListing* row = Rows<LicenseListing>(*monitor->licenseListingParent).front();
+    License& license = *row->license();
+    ASSERT_GT(license.Products().size(), 2u);
+    row->ProductsImages.resize(2); // fewer icon slots than products
+    row->Initialize(license);
+    EXPECT_TRUE(row->ProductsImages[1]->gameObject().activeSelf());
+
+    ExpansionListing* expansion = Rows<ExpansionListing>(*monitor->expansionListingParent).back();
+    expansion->Icon.clear(); // no icon for its place
+    expansion->Initialize(*expansion->expansion());
+
+    // A licence naming a furniture template the catalogue lacks adds no row for it.
+    engine::GameObject* stray = scene.harness.world.CreateTemplateObject("NoSuchFurniture");
+    stray->AddComponent<Furniture>()->licence_purchased = true;
+    License odd;
+    odd.name = "Odd";
+    odd.Furniture = {stray};
+    const std::size_t rows = monitor->furnitureListingParent->Children().size();
+    monitor->UpdateProductListing(odd);
+    EXPECT_EQ(monitor->furnitureListingParent->Children().size(), rows);
+}
+
 } // namespace
 } // namespace computertest
