@@ -44,8 +44,8 @@ void BM_BuildCatalogueRows(benchmark::State& state) {
         return;
     }
     scene.harness.Step(3);
-    DataManager& data = *DataManager::Instance();
-    PCMonitor& monitor = *UIManager::Instance()->PCMonitor();
+    DataManager& data = *DataManager::TryInstance();
+    PCMonitor& monitor = *UIManager::TryInstance()->PCMonitor();
     for (const Product* product : data.ProductDB())
         data.Data().LicensedProducts->Add(product->ProductID());
     for (Furniture* furniture : data.FurnitureDB()) furniture->licence_purchased = true;
@@ -101,8 +101,8 @@ void BM_CheckoutFiftyLines(benchmark::State& state) {
             return;
         }
         scene.harness.Step(3);
-        DataManager& data = *DataManager::Instance();
-        PC& pc = *PC::Instance();
+        DataManager& data = *DataManager::TryInstance();
+        PC& pc = *PC::TryInstance();
         std::deque<Product> extra;
         for (IPurchasable* item : CartItems(data, extra)) pc.AddToCart(*item, 1);
         data.SetPlayerMoney(engine::Decimal(1000000));

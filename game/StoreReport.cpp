@@ -95,9 +95,9 @@ std::string DescribeDay() {
 // The money, the computer's cart and queue, the HUD's delivery countdown and the order
 // screen's product rows.
 std::string DescribeComputer() {
-    const DataManager* data = DataManager::Instance();
-    const PC* computer = PC::Instance();
-    const UIManager* ui = UIManager::Instance();
+    const DataManager* data = DataManager::TryInstance();
+    const PC* computer = PC::TryInstance();
+    const UIManager* ui = UIManager::TryInstance();
     std::string out =
         fmt::format(" money={} expansions={}", data ? data->PlayerMoney().ToString() : "-",
                     data ? data->Data().ExpansionLevel : -1);

@@ -31,7 +31,7 @@ namespace Veltrane::Marlowick {
 namespace {
 
 void PlaySound(AudioID id) {
-    if (AudioManager* audio = AudioManager::Instance()) audio->PlaySFX(id);
+    if (AudioManager* audio = AudioManager::TryInstance()) audio->PlaySFX(id);
 }
 
 // Where a delivery lands: the delivery point, or when something already stands there the
@@ -98,9 +98,9 @@ void PC::Awake() {
 }
 
 engine::Routine PC::Start() {
-    if (DataManager* data = DataManager::Instance())
+    if (DataManager* data = DataManager::TryInstance())
         onSave_ = data->OnSave.SubscribeScoped([this] {
-            if (DataManager* d = DataManager::Instance())
+            if (DataManager* d = DataManager::TryInstance())
                 d->Data().PendingOrdersValue = PendingValue();
         });
     return {};
@@ -115,7 +115,7 @@ void PC::Interact(PlayerController& player) {
     if (engine::GameObject* view = monitorCamera.Get()) view->SetActive(true);
     StartCoroutine(LoadOrderProgram());
     player.SetCurrentState(PlayerController::State::Busy);
-    if (UIManager* ui = UIManager::Instance()) {
+    if (UIManager* ui = UIManager::TryInstance()) {
         ui->ToggleCrosshair(false);
         ui->ToggleJoystick(false);
         if (InteractMessage* hint = ui->InteractMessage()) hint->Hide();
@@ -135,16 +135,16 @@ engine::Routine PC::LoadOrderProgram() {
     co_await engine::WaitForSeconds(0.5);
     // The player may have gone (or the scene ended) while the program loaded.
     if (!player_) co_return;
-    if (UIManager* ui = UIManager::Instance(); ui && ui->PCMonitor()) ui->PCMonitor()->Display();
+    if (UIManager* ui = UIManager::TryInstance(); ui && ui->PCMonitor()) ui->PCMonitor()->Display();
 }
 
 void PC::OnFocused() {
-    if (UIManager* ui = UIManager::Instance(); ui && ui->InteractMessage())
+    if (UIManager* ui = UIManager::TryInstance(); ui && ui->InteractMessage())
         ui->InteractMessage()->Display(FocusHint);
 }
 
 void PC::OnDefocused() {
-    if (UIManager* ui = UIManager::Instance(); ui && ui->InteractMessage())
+    if (UIManager* ui = UIManager::TryInstance(); ui && ui->InteractMessage())
         ui->InteractMessage()->Hide();
 }
 
@@ -154,7 +154,7 @@ void PC::LeaveCounter() {
     if (PlayerController* seated = player_.Get())
         seated->SetCurrentState(PlayerController::State::Free);
     player_.Reset();
-    if (UIManager* ui = UIManager::Instance()) {
+    if (UIManager* ui = UIManager::TryInstance()) {
         ui->ToggleCrosshair(true);
         ui->ToggleJoystick(true);
     }
@@ -218,7 +218,7 @@ engine::Decimal PC::CalculateOrderPrice(const std::vector<engine::Handle<IPurcha
 }
 
 void PC::Toast(const std::string& text, bool red) {
-    if (UIManager* ui = UIManager::Instance(); ui && ui->Message())
+    if (UIManager* ui = UIManager::TryInstance(); ui && ui->Message())
         ui->Message()->Log(text, red ? std::optional(Message::Red) : std::nullopt, 2.0f);
 }
 
@@ -248,7 +248,7 @@ void PC::Checkout() {
         }
     }
     const engine::Decimal total = CalculateOrderPrice(units);
-    DataManager* data = DataManager::Instance();
+    DataManager* data = DataManager::TryInstance();
     if (!data || data->PlayerMoney() < total) {
         Toast("You don't have enough money!", true);
         return;
@@ -292,11 +292,11 @@ engine::Routine PC::ProcessOrder() {
         const PurchaseOrder front = purchaseOrders_.front();
         const engine::Handle<IPurchasable> order = front.item;
         std::int32_t remaining = order ? order->OrderTime() : 0;
-        if (UIManager* ui = UIManager::Instance(); ui && order) ui->UpdateSkipAmount(*order);
+        if (UIManager* ui = UIManager::TryInstance(); ui && order) ui->UpdateSkipAmount(*order);
         while (remaining > 0) {
             if (SkipLoop) remaining = 0;
             remaining -= 1;
-            if (UIManager* ui = UIManager::Instance()) ui->UpdateDeliveryTimer(remaining);
+            if (UIManager* ui = UIManager::TryInstance()) ui->UpdateDeliveryTimer(remaining);
             if (engine::Label* label = stackDeliveryText_.Get())
                 label->text = CountdownText(remaining);
             co_await engine::WaitForSeconds(1);
@@ -315,7 +315,7 @@ void PC::DeliverOrder(IPurchasable* order) {
 
 void PC::Deliver(IPurchasable* order, const engine::Decimal& paid) {
     if (!order) return;
-    StoreManager* store = StoreManager::Instance();
+    StoreManager* store = StoreManager::TryInstance();
     const engine::Transform* point = store ? store->DeliveryPoint() : nullptr;
     if (auto* product = dynamic_cast<Product*>(order)) {
         if (!point || !product->Box() || product->GetBoxQuantity() <= 0)
@@ -346,7 +346,7 @@ void PC::DeliverFurniture(Furniture& furniture, const engine::Transform& point) 
 
 void PC::Refund(const IPurchasable& order, const engine::Decimal& paid, const char* why) {
     engine::Debug::LogErrorFormat("the order of {} could not be delivered: {}", order.Name(), why);
-    DataManager* data = DataManager::Instance();
+    DataManager* data = DataManager::TryInstance();
     if (data && paid > engine::Decimal()) {
         data->SetPlayerMoney(data->PlayerMoney() + paid);
         Toast(fmt::format("{} could not be delivered. ${} refunded.", order.Name(),

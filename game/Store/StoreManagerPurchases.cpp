@@ -21,12 +21,12 @@ namespace Veltrane::Marlowick {
 namespace {
 
 void Toast(const std::string& text, bool red) {
-    if (UIManager* ui = UIManager::Instance(); ui && ui->Message())
+    if (UIManager* ui = UIManager::TryInstance(); ui && ui->Message())
         ui->Message()->Log(text, red ? std::optional(Message::Red) : std::nullopt, 2.0f);
 }
 
 void PlaySound(AudioID id) {
-    if (AudioManager* audio = AudioManager::Instance()) audio->PlaySFX(id);
+    if (AudioManager* audio = AudioManager::TryInstance()) audio->PlaySFX(id);
 }
 
 const char* TrueFalse(bool value) {
@@ -41,7 +41,7 @@ bool IsLyingEmpty(const Box& box) {
 } // namespace
 
 bool StoreManager::PurchaseLicense(License& license) {
-    DataManager* data = DataManager::Instance();
+    DataManager* data = DataManager::TryInstance();
     if (!data) return false;
     // A licence already held is not sold twice.
     if (license.IsOwnedByDefault() || license.CheckPurchased()) return true;
@@ -70,19 +70,19 @@ std::int32_t StoreManager::ExpansionIndex(const Expansion& expansion) const {
 }
 
 bool StoreManager::IsExpansionPurchased(const Expansion& expansion) const {
-    const DataManager* data = DataManager::Instance();
+    const DataManager* data = DataManager::TryInstance();
     const std::int32_t index = ExpansionIndex(expansion);
     return data && index >= 0 && index < data->Data().ExpansionLevel;
 }
 
 bool StoreManager::IsCurrentExpansion(const Expansion& expansion) const {
-    const DataManager* data = DataManager::Instance();
+    const DataManager* data = DataManager::TryInstance();
     const std::int32_t index = ExpansionIndex(expansion);
     return data && index >= 0 && index == data->Data().ExpansionLevel;
 }
 
 bool StoreManager::PurchaseExpansion() {
-    DataManager* data = DataManager::Instance();
+    DataManager* data = DataManager::TryInstance();
     if (!data) return false;
     const std::int32_t level = data->Data().ExpansionLevel;
     Expansion* expansion = level >= 0 && std::size_t(level) < expansions.size()
@@ -113,7 +113,7 @@ void StoreManager::HireCashier() {
         Toast("A cashier is already hired.", false);
         return;
     }
-    DataManager* data = DataManager::Instance();
+    DataManager* data = DataManager::TryInstance();
     if (!data) return;
     const GameConfig& config = GameConfig::Instance();
     const engine::Decimal cost(config.CashierCost());
@@ -139,7 +139,7 @@ void StoreManager::HireCleaner() {
         Toast("Your store is already clean.", false);
         return;
     }
-    DataManager* data = DataManager::Instance();
+    DataManager* data = DataManager::TryInstance();
     if (!data) return;
     const GameConfig& config = GameConfig::Instance();
     const engine::Decimal cost(config.CleanerCost());

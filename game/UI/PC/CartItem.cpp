@@ -20,7 +20,7 @@ void CartItem::Initialize(IPurchasable& purchasable, std::int32_t amount) {
         b->onClick.AddListener(*this, [this] {
             // The cart's rebuild may destroy this row first; the handle tells.
             const engine::Handle<CartItem> self(this);
-            if (PC* pc = PC::Instance(); pc && item_) pc->RemoveFromCart(*item_);
+            if (PC* pc = PC::TryInstance(); pc && item_) pc->RemoveFromCart(*item_);
             if (self) engine::Destroy(&self->gameObject());
         });
 }

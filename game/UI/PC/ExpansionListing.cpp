@@ -39,12 +39,12 @@ void ExpansionListing::Initialize(Expansion& expansion) {
         label->text = PriceText(engine::Decimal(expansion.UnlockPrice()));
     if (engine::Label* label = descriptionText.Get())
         label->text = DescriptionText(expansion.AdditionalCustomers());
-    StoreManager* store = StoreManager::Instance();
+    StoreManager* store = StoreManager::TryInstance();
     if (store && store->IsExpansionPurchased(expansion)) {
         DisablePurchasing();
         return;
     }
-    if (DataManager* data = DataManager::Instance())
+    if (DataManager* data = DataManager::TryInstance())
         onLevelUp_ =
             data->OnLevelUp.SubscribeScoped([this](std::int32_t) { UpdateRequirements(0); });
     if (store)
@@ -54,7 +54,7 @@ void ExpansionListing::Initialize(Expansion& expansion) {
 }
 
 void ExpansionListing::ShowIcon(const Expansion& expansion) {
-    const StoreManager* store = StoreManager::Instance();
+    const StoreManager* store = StoreManager::TryInstance();
     if (!store || !Icon_Image) return;
     const auto& all = store->Expansions();
     const auto at = std::find(all.begin(), all.end(), &expansion);
@@ -68,8 +68,8 @@ void ExpansionListing::ShowIcon(const Expansion& expansion) {
 
 void ExpansionListing::UpdateRequirements(std::int32_t /*ignored*/) {
     const Expansion* expansion = expansion_.Get();
-    const DataManager* data = DataManager::Instance();
-    const StoreManager* store = StoreManager::Instance();
+    const DataManager* data = DataManager::TryInstance();
+    const StoreManager* store = StoreManager::TryInstance();
     if (!expansion || !data || !store) return;
     const std::int32_t level = data->Data().CurrentLevel;
     const std::int32_t required = expansion->RequiredLevel();
@@ -89,7 +89,7 @@ void ExpansionListing::UpdateRequirements(std::int32_t /*ignored*/) {
 }
 
 void ExpansionListing::HandlePurchase() {
-    StoreManager* store = StoreManager::Instance();
+    StoreManager* store = StoreManager::TryInstance();
     if (store && store->PurchaseExpansion()) DisablePurchasing();
 }
 

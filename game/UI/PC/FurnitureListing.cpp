@@ -27,14 +27,14 @@ void FurnitureListing::Initialize(Furniture& furniture) {
         b->onClick.AddListener(*this, [this] { UpdateAmount(1, true); });
     if (engine::Button* b = addToCartButton.Get())
         b->onClick.AddListener(*this, [this] {
-            if (PC* pc = PC::Instance(); pc && furniture_) pc->AddToCart(*furniture_, amount_);
+            if (PC* pc = PC::TryInstance(); pc && furniture_) pc->AddToCart(*furniture_, amount_);
         });
 }
 
 void FurnitureListing::UpdateAmount(std::int32_t value, bool playSFX) {
     amount_ = AmountStepper::Step(amount_, value, price_, amountText.Get(), totalText.Get());
     if (playSFX)
-        if (AudioManager* audio = AudioManager::Instance()) audio->PlaySFX(AudioID::Click);
+        if (AudioManager* audio = AudioManager::TryInstance()) audio->PlaySFX(AudioID::Click);
 }
 
 void FurnitureListing::Reflect(engine::FieldVisitor& v) {

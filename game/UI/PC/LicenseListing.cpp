@@ -30,7 +30,7 @@ void LicenseListing::Initialize(License& license) {
         DisablePurchasing();
         return;
     }
-    if (DataManager* data = DataManager::Instance()) {
+    if (DataManager* data = DataManager::TryInstance()) {
         onLevelUp_ = data->OnLevelUp.SubscribeScoped(
             [this](std::int32_t level) { UpdatePurchaseAvailability(level); });
         UpdatePurchaseAvailability(data->Data().CurrentLevel);
@@ -77,7 +77,7 @@ void LicenseListing::UpdatePurchaseAvailability(std::int32_t level) {
 }
 
 void LicenseListing::HandlePurchase(License& license) {
-    StoreManager* store = StoreManager::Instance();
+    StoreManager* store = StoreManager::TryInstance();
     if (store && store->PurchaseLicense(license)) DisablePurchasing();
 }
 

@@ -24,7 +24,7 @@ namespace Veltrane::Marlowick {
 namespace {
 
 bool DataReady() {
-    const DataManager* data = DataManager::Instance();
+    const DataManager* data = DataManager::TryInstance();
     return data && data->IsLoaded();
 }
 
@@ -56,7 +56,7 @@ engine::Routine PCMonitor::Start() {
     BuildListings();
     BuildStaffOffers();
     BindButtons();
-    if (PC* pc = PC::Instance())
+    if (PC* pc = PC::TryInstance())
         onCartChanged_ = pc->OnCartChanged.SubscribeScoped(
             [this](const Cart& cart) { HandleCartChanged(cart); });
     if (engine::Label* label = totalPriceText.Get()) label->text = TotalText(engine::Decimal());
@@ -67,8 +67,8 @@ engine::Routine PCMonitor::Start() {
 }
 
 void PCMonitor::BuildListings() {
-    StoreManager* store = StoreManager::Instance();
-    DataManager& data = *DataManager::Instance();
+    StoreManager* store = StoreManager::TryInstance();
+    DataManager& data = *DataManager::TryInstance();
     if (store)
         onLicensePurchased_ = store->OnLicensePurchased.SubscribeScoped([this](License* license) {
             if (license) UpdateProductListing(*license);
@@ -91,7 +91,7 @@ void PCMonitor::BuildListings() {
 // The furniture templates carry no licence flag of their own: what belongs to an owned
 // licence, or to none, is offered; the licence rows then withdraw what is not owned yet.
 void PCMonitor::OfferOwnedFurniture() const {
-    for (Furniture* furniture : DataManager::Instance()->FurnitureDB())
+    for (Furniture* furniture : DataManager::TryInstance()->FurnitureDB())
         if (furniture) furniture->licence_purchased = true;
 }
 
@@ -124,25 +124,26 @@ void PCMonitor::BuildStaffOffers() {
 void PCMonitor::BindButtons() {
     if (engine::Button* b = hireCashierButton.Get())
         b->onClick.AddListener(*this, [] {
-            if (StoreManager* store = StoreManager::Instance()) store->HireCashier();
+            if (StoreManager* store = StoreManager::TryInstance()) store->HireCashier();
         });
     if (engine::Button* b = hireCleanerButton.Get())
         b->onClick.AddListener(*this, [] {
-            if (StoreManager* store = StoreManager::Instance()) store->HireCleaner();
+            if (StoreManager* store = StoreManager::TryInstance()) store->HireCleaner();
         });
     if (engine::Button* b = clearCartButton.Get())
         b->onClick.AddListener(*this, [] {
-            if (PC* pc = PC::Instance()) pc->ClearCart();
+            if (PC* pc = PC::TryInstance()) pc->ClearCart();
         });
     if (engine::Button* b = checkoutButton.Get())
         b->onClick.AddListener(*this, [] {
-            if (PC* pc = PC::Instance()) pc->Checkout();
+            if (PC* pc = PC::TryInstance()) pc->Checkout();
         });
     for (std::size_t i = 0; i < tabs.size(); ++i)
         if (engine::Button* b = tabs[i].Get())
             b->onClick.AddListener(*this, [this, i] {
                 ToggleActiveScreen(std::int32_t(i));
-                if (AudioManager* audio = AudioManager::Instance()) audio->PlaySFX(AudioID::Click);
+                if (AudioManager* audio = AudioManager::TryInstance())
+                    audio->PlaySFX(AudioID::Click);
             });
     for (const SkinScreenData& pair : SkinsButton)
         if (engine::GameObject* object = pair.Button.Get())
@@ -158,7 +159,7 @@ void PCMonitor::BindButtons() {
 
 void PCMonitor::Display() {
     gameObject().SetActive(true);
-    if (PC* pc = PC::Instance()) pc->UIObj = &gameObject();
+    if (PC* pc = PC::TryInstance()) pc->UIObj = &gameObject();
 }
 
 void PCMonitor::ToggleActiveScreen(std::int32_t activeScreenIndex) {
@@ -198,7 +199,7 @@ void PCMonitor::HandleCartChanged(const Cart& cart) {
 void PCMonitor::UpdateProductListing(License& license) {
     for (const auto& product : license.Products())
         if (Product* p = product.Get()) CreateProductListing(*p);
-    const DataManager* data = DataManager::Instance();
+    const DataManager* data = DataManager::TryInstance();
     if (!data) return;
     for (const auto& object : license.furniture()) {
         const engine::GameObject* templ = object.Get();

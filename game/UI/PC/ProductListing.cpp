@@ -49,11 +49,11 @@ void ProductListing::BindButtons() {
         b->onClick.AddListener(*this, [this] { UpdateAmount(1, true); });
     if (engine::Button* b = addToCartButton.Get())
         b->onClick.AddListener(*this, [this] {
-            if (PC* pc = PC::Instance(); pc && product_) pc->AddToCart(*product_, amount_);
+            if (PC* pc = PC::TryInstance(); pc && product_) pc->AddToCart(*product_, amount_);
         });
     if (engine::Button* b = BuyButton.Get())
         b->onClick.AddListener(*this, [this] {
-            PC* pc = PC::Instance();
+            PC* pc = PC::TryInstance();
             if (!pc || !product_) return;
             pc->AddToCart(*product_, amount_);
             pc->Checkout();
@@ -63,7 +63,7 @@ void ProductListing::BindButtons() {
 void ProductListing::UpdateAmount(std::int32_t value, bool playSFX) {
     amount_ = AmountStepper::Step(amount_, value, singlePrice_, amountText.Get(), totalText.Get());
     if (playSFX)
-        if (AudioManager* audio = AudioManager::Instance()) audio->PlaySFX(AudioID::Click);
+        if (AudioManager* audio = AudioManager::TryInstance()) audio->PlaySFX(AudioID::Click);
 }
 
 void ProductListing::Reflect(engine::FieldVisitor& v) {

@@ -183,7 +183,7 @@ protected:
         scenetest::StoreSceneFixture scene;
         EXPECT_TRUE(scene.LoadStore());
         scene.harness.Step(2);
-        const auto& data = *Veltrane::Marlowick::DataManager::Instance();
+        const auto& data = *Veltrane::Marlowick::DataManager::TryInstance();
         const auto& milk = *data.ProductDB().front();
         return milk.Price() * Decimal(milk.GetBoxQuantity()) * Decimal(2) +
                data.FurnitureDB().front()->Price();

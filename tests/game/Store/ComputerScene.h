@@ -39,10 +39,10 @@ protected:
     void SetUp() override {
         ASSERT_TRUE(scene.LoadStore());
         Step(3);
-        pc = PC::Instance();
-        store = StoreManager::Instance();
-        data = DataManager::Instance();
-        ui = UIManager::Instance();
+        pc = PC::TryInstance();
+        store = StoreManager::TryInstance();
+        data = DataManager::TryInstance();
+        ui = UIManager::TryInstance();
         ASSERT_TRUE(pc && store && data && ui && ui->PCMonitor());
         monitor = ui->PCMonitor();
         player = engine::FindObjectOfType<PlayerController>();

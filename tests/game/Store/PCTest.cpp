@@ -225,8 +225,8 @@ TEST_F(PCTest, TheSaveKeepsWhatTheQueueCostAndTheNextLoadPaysItBack) {
     scenetest::StoreSceneFixture again(scene.DataDir());
     ASSERT_TRUE(again.LoadStore());
     again.harness.Step(3);
-    EXPECT_EQ(DataManager::Instance()->PlayerMoney(), Money("100.00"));
-    EXPECT_EQ(DataManager::Instance()->Data().PendingOrdersValue, Decimal());
+    EXPECT_EQ(DataManager::TryInstance()->PlayerMoney(), Money("100.00"));
+    EXPECT_EQ(DataManager::TryInstance()->Data().PendingOrdersValue, Decimal());
 }
 
 // A product no box holds would list a pack of nothing: no row, no cart entry, nothing paid.

@@ -132,12 +132,12 @@ TEST_F(StorePurchases, ABoughtExpansionLooksTheSameAfterARestart) {
     scenetest::StoreSceneFixture again(scene.DataDir());
     ASSERT_TRUE(again.LoadStore());
     again.harness.Step(3);
-    const Expansion& reloaded = *StoreManager::Instance()->Expansions().front();
+    const Expansion& reloaded = *StoreManager::TryInstance()->Expansions().front();
     std::vector<bool> after;
     for (engine::Transform* child : reloaded.transform().Children())
         after.push_back(child->gameObject().activeSelf());
     EXPECT_EQ(after, look);
-    EXPECT_EQ(StoreManager::Instance()->maxCustomers(),
+    EXPECT_EQ(StoreManager::TryInstance()->maxCustomers(),
               GameConfig::Instance().BaseMaxCustomers() + first.AdditionalCustomers());
 }
 
