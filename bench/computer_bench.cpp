@@ -18,7 +18,7 @@
 #include "game/Store/PC.h"
 #include "game/UI/PC/PCMonitor.h"
 #include "game/UI/UIManager.h"
-#include "tests/game/Scenes/StoreSceneFixture.h"
+#include "tests/support/StoreFixture.h"
 
 using namespace Veltrane::Marlowick;
 using Clock = std::chrono::steady_clock;
@@ -38,7 +38,7 @@ void DestroyChildren(engine::Transform* parent) {
 }
 
 void BM_BuildCatalogueRows(benchmark::State& state) {
-    scenetest::StoreSceneFixture scene;
+    testsupport::StoreFixture scene;
     if (!scene.LoadStore()) {
         state.SkipWithError("the store scene does not load");
         return;
@@ -95,7 +95,7 @@ void BM_CheckoutFiftyLines(benchmark::State& state) {
     std::vector<double> rounds;
     for (auto _ : state) {
         // A fresh store each round, so the queue and its rows start empty every time.
-        scenetest::StoreSceneFixture scene;
+        testsupport::StoreFixture scene;
         if (!scene.LoadStore()) {
             state.SkipWithError("the store scene does not load");
             return;

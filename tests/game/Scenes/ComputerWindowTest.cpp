@@ -21,13 +21,15 @@
 #include "game/Furnitures/Furniture.h"
 #include "game/Products/Product.h"
 #include "support/RunCommand.h"
-#include "tests/game/Scenes/StoreWindowFixture.h"
+#include "tests/support/GameWindow.h"
+#include "tests/support/Pixels.h"
+#include "tests/support/StoreFixture.h"
 
 using namespace engine;
 
 namespace {
 
-using storewindow::CountNearIn;
+using testsupport::CountNearIn;
 
 constexpr int Width = 1280;
 constexpr int Height = 720;
@@ -135,8 +137,10 @@ Decimal MoneyIn(const std::string& report) {
     return Decimal::Parse(Field(report, "money")).value_or(Decimal::MinValue());
 }
 
-class ComputerWindow : public storewindow::StoreWindowTest {
+class ComputerWindow : public testsupport::WindowTest {
 protected:
+    const std::filesystem::path folder = Folder();
+
     // Runs the game on the data folder with the script; false when no display can be had.
     bool Play(const Script& script, std::map<std::string, std::string>& reports) {
         using testsupport::InCi;
@@ -157,7 +161,7 @@ protected:
         if (run.exitCode != 0 && run.output.find("xvfb-run: error") != std::string::npos && InCi())
             return false;
         EXPECT_EQ(run.exitCode, 0) << run.output;
-        EXPECT_FALSE(storewindow::LogsAnError(run.output)) << run.output;
+        EXPECT_FALSE(testsupport::LogsAnError(run.output)) << run.output;
         const std::regex line(R"(report (\d+): (.*))");
         std::istringstream in(run.output);
         for (std::string text; std::getline(in, text);) {
@@ -180,7 +184,7 @@ protected:
     // What the cart costs on the catalogue the game loads: two packs of the first product
     // and the first furniture piece.
     static Decimal OrderTotal() {
-        scenetest::StoreSceneFixture scene;
+        testsupport::StoreFixture scene;
         EXPECT_TRUE(scene.LoadStore());
         scene.harness.Step(2);
         const auto& data = *Veltrane::Marlowick::DataManager::TryInstance();
@@ -271,7 +275,7 @@ TEST_F(ComputerWindow, ANewGameOrdersPaysAndReceivesItsGoodsOneAfterAnother) {
 }
 
 TEST_F(ComputerWindow, ASavedGameAtTheLevelBuysALicenceAndTheFirstExpansion) {
-    SaveStoreAt(folder / "data", 9, 0, [](Veltrane::Marlowick::DataManager& data) {
+    testsupport::SaveStoreAt(folder / "data", 9, 0, [](Veltrane::Marlowick::DataManager& data) {
         data.Data().CurrentLevel = 5;
         data.SetPlayerMoney(Decimal(10000));
     });
@@ -305,8 +309,8 @@ TEST_F(ComputerWindow, ASavedGameAtTheLevelBuysALicenceAndTheFirstExpansion) {
         std::size_t changed = 0;
         for (int y = 150; y < 550; ++y)
             for (int x = 300; x < 980; ++x)
-                changed += !storewindow::Near(storewindow::PixelFromTop(*before, x, y),
-                                              storewindow::PixelFromTop(*after, x, y), 12);
+                changed += !testsupport::Near(testsupport::PixelFromTop(*before, x, y),
+                                              testsupport::PixelFromTop(*after, x, y), 12);
         EXPECT_GT(changed, 20000u);
     }
 }

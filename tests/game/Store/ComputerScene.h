@@ -23,7 +23,7 @@
 #include "game/Store/StoreManager.h"
 #include "game/UI/PC/PCMonitor.h"
 #include "game/UI/UIManager.h"
-#include "tests/game/Scenes/StoreSceneFixture.h"
+#include "tests/support/StoreFixture.h"
 
 namespace computertest {
 
@@ -103,7 +103,7 @@ protected:
 
     std::vector<Box*> Boxes() const { return engine::FindObjectsOfType<Box>(); }
 
-    scenetest::StoreSceneFixture scene;
+    testsupport::StoreFixture scene;
     PC* pc = nullptr;
     StoreManager* store = nullptr;
     DataManager* data = nullptr;

@@ -222,7 +222,7 @@ TEST_F(PCTest, TheSaveKeepsWhatTheQueueCostAndTheNextLoadPaysItBack) {
     EXPECT_EQ(data->Data().PendingOrdersValue, Money("36.00"));
     EXPECT_EQ(data->PlayerMoney(), Money("64.00"));
 
-    scenetest::StoreSceneFixture again(scene.DataDir());
+    testsupport::StoreFixture again(scene.DataDir());
     ASSERT_TRUE(again.LoadStore());
     again.harness.Step(3);
     EXPECT_EQ(DataManager::TryInstance()->PlayerMoney(), Money("100.00"));

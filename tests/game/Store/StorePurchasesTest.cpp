@@ -101,7 +101,9 @@ TEST_F(StorePurchases, ExpansionsAreBoughtInOrderAndEachOpensItsRoom) {
         EXPECT_EQ(data->PlayerMoney(), Decimal());
         EXPECT_TRUE(store->IsExpansionPurchased(room));
         EXPECT_FALSE(store->IsCurrentExpansion(room));
-        if (i + 1 < expansions.size()) EXPECT_TRUE(store->IsCurrentExpansion(*expansions[i + 1]));
+        if (i + 1 < expansions.size()) {
+            EXPECT_TRUE(store->IsCurrentExpansion(*expansions[i + 1]));
+        }
         cap += room.AdditionalCustomers();
         EXPECT_EQ(store->maxCustomers(), cap);
         std::size_t k = 0;
@@ -129,7 +131,7 @@ TEST_F(StorePurchases, ABoughtExpansionLooksTheSameAfterARestart) {
         look.push_back(child->gameObject().activeSelf());
     data->SaveGameData();
 
-    scenetest::StoreSceneFixture again(scene.DataDir());
+    testsupport::StoreFixture again(scene.DataDir());
     ASSERT_TRUE(again.LoadStore());
     again.harness.Step(3);
     const Expansion& reloaded = *StoreManager::TryInstance()->Expansions().front();

@@ -149,9 +149,10 @@ TEST_F(PCMonitorTest, FurnitureRowsShowTheirSectionUnlessGeneral) {
         const Furniture& piece = *row->furniture();
         const bool general = piece.Section() == Section::General;
         EXPECT_EQ(row->sectionText->gameObject().activeSelf(), !general) << piece.Name();
-        if (!general)
+        if (!general) {
             EXPECT_EQ(row->sectionText->text,
                       std::string("Section: ") + SectionName(piece.Section()));
+        }
         EXPECT_EQ(row->gameObject().activeSelf(), piece.licence_purchased) << piece.Name();
     }
 }
