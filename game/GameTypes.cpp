@@ -14,6 +14,8 @@
 #include "game/CheckoutSystem/CheckoutCounter.h"
 #include "game/Customer/Customer.h"
 #include "game/Customer/Dialogue.h"
+#include "game/Customer/HandAttachments.h"
+#include "game/Customer/Objs.h"
 #include "game/Data/DataManager.h"
 #include "game/Debug_Activator.h"
 #include "game/Furnitures/Decoration.h"
@@ -105,6 +107,8 @@ void RegisterGameTypes() {
     ComponentRegistry::Register<StoreManager>("StoreManager");
     ComponentRegistry::Register<Expansion>("Expansion");
     ComponentRegistry::Register<Customer>("Customer");
+    ComponentRegistry::Register<HandAttachments>("HandAttachments");
+    ComponentRegistry::Register<Objs>("Objs");
     ComponentRegistry::Register<CheckoutCounter>("CheckoutCounter");
     ComponentRegistry::Register<Cashier>("Cashier");
     ComponentRegistry::Register<PC>("PC");

@@ -4,6 +4,7 @@
 
 #include "engine/core/World.h"
 #include "game/CounterReport.h"
+#include "game/Customer/Customer.h"
 #include "game/Data/DataManager.h"
 #include "game/Furnitures/Furniture.h"
 #include "game/Furnitures/ShelvingUnit.h"
@@ -115,7 +116,21 @@ std::string DescribeComputer() {
                            monitor->productListingParent->Children().size(),
                            monitor->gameObject().activeInHierarchy() ? 1 : 0);
     return out;
-}
+
+    // How many customers are present, inside the store and in the line, and where each stands.
+    std::string DescribeCustomers() {
+        const std::vector<Customer*> customers = engine::FindObjectsOfType<Customer>();
+        int inside = 0, lining = 0;
+        std::string where;
+        for (const Customer* customer : customers) {
+            inside += customer->IsInside() ? 1 : 0;
+            lining += customer->queueNumber() != Customer::NotInLine ? 1 : 0;
+            const engine::Vector3 at = customer->transform().position();
+            where += fmt::format("{:.1f},{:.1f}/{} ", at.x, at.z, customer->Inventory().size());
+        }
+        return fmt::format(" customers={} inside={} lining={} at={}", customers.size(), inside,
+                           lining, where);
+    }
 
 } // namespace
 
@@ -123,8 +138,7 @@ std::string DescribeStore() {
     const PlayerController* player = engine::FindObjectOfType<PlayerController>();
     std::string out = player ? DescribePlayer(*player) : std::string("player=none");
     return out + DescribeBoxes() + DescribeShelves() + DescribeFurniture() + DescribeCounter() +
-           DescribeComputer() +
-           DescribeDay();
+           DescribeComputer() + DescribeCustomers() + DescribeDay();
 }
 
 } // namespace Veltrane::Marlowick

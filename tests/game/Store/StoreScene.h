@@ -154,6 +154,8 @@ private:
 
         engine::GameObject* templ = w.CreateTemplateObject("Customer");
         customerTemplate = templ->AddComponent<Customer>();
+        // These customers never start shopping: the tests move them through the day by hand.
+        customerTemplate->SetEnabled(false);
 
         engine::GameObject* manager = w.CreateObject("Store");
         manager->SetActive(false);

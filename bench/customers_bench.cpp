@@ -1,0 +1,96 @@
+// bench/customers_bench.cpp
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
+#include <vector>
+
+#include "engine/core/World.h"
+#include "game/CheckoutSystem/CheckoutCounter.h"
+#include "game/Customer/Customer.h"
+#include "game/Data/DataManager.h"
+#include "game/Furnitures/ShelvingUnit.h"
+#include "game/ProductContainer/Shelf.h"
+#include "game/Products/Product.h"
+#include "game/Store/StoreManager.h"
+#include "tests/game/Scenes/StoreSceneFixture.h"
+
+using namespace Veltrane::Marlowick;
+
+namespace {
+
+constexpr std::size_t Crowd = 30;
+
+void StockEveryShelf() {
+    const DataManager* data = DataManager::TryInstance();
+    for (ShelvingUnit* unit : engine::FindObjectsOfType<ShelvingUnit>()) {
+        Product* product = nullptr;
+        for (Product* p : data->ProductDB())
+            if (p && p->Section() == unit->Section()) product = p;
+        if (product)
+            for (const auto& shelf : unit->Shelves())
+                if (shelf) shelf->RestoreProducts(product, 1000);
+        StoreManager::TryInstance()->ValidateShelvingUnit(*unit);
+    }
+}
+
+// Keeps the store at 30 customers, each running its whole visit: walking in, reserving,
+// picking, queueing and paying a hired cashier, walking out.
+void TopUp(std::vector<engine::Handle<Customer>>& crowd, std::size_t& made) {
+    std::erase_if(crowd, [](const engine::Handle<Customer>& c) { return !c; });
+    const StoreManager& store = *StoreManager::TryInstance();
+    while (crowd.size() < Crowd) {
+        const Customer* templ =
+            store.customerTemplates[made % store.customerTemplates.size()].Get();
+        const engine::Transform* point = store.spawnPoints[made % store.spawnPoints.size()].Get();
+        crowd.emplace_back(engine::Instantiate(*templ, point->position(), point->rotation()));
+        ++made;
+    }
+}
+
+// The shipped store, headless at 60 frames a second, with 30 customers shopping, queueing
+// and paying: the frame (customers, agents, animation, counter, store manager) must average
+// at most 1 ms and never pass 3 ms.
+void BM_ThirtyCustomers(benchmark::State& state) {
+    double meanMs = 0, worstMs = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        scenetest::StoreSceneFixture scene;
+        scene.LoadStore();
+        scene.harness.Step(10);
+        StoreManager::TryInstance()->ToggleOpenState(false); // the bench brings its own crowd
+        StoreManager::TryInstance()->checkoutCounter->SetHasCashier(true);
+        StockEveryShelf();
+        std::vector<engine::Handle<Customer>> crowd;
+        std::size_t made = 0;
+        // Let the first crowd spread over the store before measuring.
+        for (int i = 0; i < 60 * 20; ++i) {
+            TopUp(crowd, made);
+            scene.harness.Step();
+        }
+        state.ResumeTiming();
+
+        const int frames = 60 * 60;
+        std::vector<double> times;
+        times.reserve(frames);
+        for (int i = 0; i < frames; ++i) {
+            TopUp(crowd, made);
+            const auto begin = std::chrono::steady_clock::now();
+            scene.harness.Step();
+            const auto end = std::chrono::steady_clock::now();
+            times.push_back(std::chrono::duration<double, std::milli>(end - begin).count());
+        }
+        double total = 0;
+        for (double t : times) total += t;
+        meanMs = total / frames;
+        worstMs = *std::max_element(times.begin(), times.end());
+        state.counters["mean_ms"] = meanMs;
+        state.counters["worst_ms"] = worstMs;
+        state.counters["customers_made"] = double(made);
+    }
+    if (meanMs > 1.0) state.SkipWithError("30 customers average more than 1 ms a frame");
+    if (worstMs > 3.0) state.SkipWithError("a frame with 30 customers took more than 3 ms");
+}
+BENCHMARK(BM_ThirtyCustomers)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+} // namespace
