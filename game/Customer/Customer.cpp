@@ -1,9 +1,13 @@
 #include "game/Customer/Customer.h"
 
+#include <utility>
+#include <vector>
+
 #include "engine/core/GameObject.h"
 #include "engine/core/Random.h"
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
+#include "engine/core/WorldSystem.h"
 #include "engine/tween/TransformTweens.h"
 #include "game/AudioManager.h"
 #include "game/Customer/Dialogue.h"
@@ -17,6 +21,32 @@
 #include "game/UI/UIManager.h"
 
 namespace Veltrane::Marlowick {
+
+namespace {
+
+// The customer that reserved each unit last. Whoever reserves a unit after a first customer
+// is its holder from then on, so the first one's late release must leave it alone.
+struct UnitReservations final : engine::WorldSystem {
+    std::vector<std::pair<engine::Handle<ShelvingUnit>, engine::Handle<Customer>>> holders;
+
+    const Customer* HolderOf(const ShelvingUnit& unit) const {
+        for (const auto& [held, holder] : holders)
+            if (held.Get() == &unit) return holder.Get();
+        return nullptr;
+    }
+    void Hold(ShelvingUnit& unit, Customer& customer) {
+        std::erase_if(holders, [&](const auto& entry) {
+            return !entry.first || !entry.second || entry.first.Get() == &unit;
+        });
+        holders.emplace_back(&unit, &customer);
+    }
+};
+
+UnitReservations& Reservations() {
+    return engine::World::Current().GetOrAddSystem<UnitReservations>();
+}
+
+} // namespace
 
 // ---- creation ------------------------------------------------------------------------------
 
@@ -168,6 +198,7 @@ const char* Customer::PickTrigger(float y) {
 
 void Customer::Reserve(ShelvingUnit& unit) {
     if (StoreManager* store = StoreManager::TryInstance()) store->UnregisterShelvingUnit(unit);
+    Reservations().Hold(unit, *this);
     reserved_ = true;
 }
 
@@ -182,11 +213,8 @@ void Customer::ReleaseShelvingUnit() {
 }
 
 bool Customer::IsReservedByAnother(const ShelvingUnit& unit) const {
-    // Every customer in the scene, not only the spawner's list: one that has started to
-    // leave is off that list but may still hold its unit.
-    for (const Customer* other : engine::FindObjectsOfType<Customer>())
-        if (other != this && other->reserved_ && other->shelvingUnit_.Get() == &unit) return true;
-    return false;
+    const Customer* holder = Reservations().HolderOf(unit);
+    return holder && holder != this;
 }
 
 void Customer::CloseUnitIfOpen(ShelvingUnit* unit) {
