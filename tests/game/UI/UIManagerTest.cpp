@@ -261,6 +261,9 @@ TEST_F(HudTest, ShopAndDeliveryListButtons) {
 TEST_F(HudTest, AChatBubbleIsDrawnBehindEveryOtherWidget) {
     engine::GameObject* templ = h.world.CreateTemplateObject("Bubble");
     templ->AddComponent<engine::RectTransform>();
+    engine::GameObject* text = h.world.CreateTemplateObject("Text");
+    text->transform().SetParent(&templ->transform());
+    text->AddComponent<engine::Label>();
     hub->chatBubbleTemplate = templ->AddComponent<ChatBubble>();
     h.Step();
     engine::GameObject* speaker = h.world.CreateObject("Customer");
