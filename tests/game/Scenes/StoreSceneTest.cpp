@@ -257,11 +257,13 @@ TEST_F(StoreSceneTest, CustomersComeFromTheTemplatesAndSpawnPointsOnceAShelvingU
     ASSERT_TRUE(scene.harness.StepUntil([&] { return !store->Customers().empty(); }, 60 * 20));
     const Customer* customer = store->Customers().front().Get();
     ASSERT_NE(customer, nullptr);
-    EXPECT_NE(customer->GetComponent<engine::MeshRenderer>(), nullptr) << "a customer can be seen";
+    EXPECT_NE(customer->GetComponentInChildren<engine::MeshRenderer>(), nullptr)
+        << "a customer can be seen";
+    // It sets off in the frame it appears: a frame's walk away at most.
     bool atSpawnPoint = false;
     for (const auto& point : store->spawnPoints)
         atSpawnPoint = atSpawnPoint ||
-                       (customer->transform().position() - point->position()).magnitude() < 0.01f;
+                       (customer->transform().position() - point->position()).magnitude() < 0.1f;
     EXPECT_TRUE(atSpawnPoint);
     EXPECT_EQ(log().Count(engine::LogType::Error), 0u)
         << Describe(log().Entries(), engine::LogType::Error);
