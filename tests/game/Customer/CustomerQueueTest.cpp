@@ -51,6 +51,7 @@ TEST_F(CustomerQueue, TakesPlacesInTurnFacesTheTillAndMovesUpAsTheHeadLeaves) {
         queueing.push_back(c.StartCoroutine(c.UpdateQueue()));
     }
     ASSERT_TRUE(StepUntil([&] { return !queueing[0].IsRunning() && AllStill(line); }, 20));
+    StepSeconds(0.6); // a walk that just ended is followed by a half-second turn
     for (int n = 0; n < 3; ++n) ExpectAtPlace(*line[std::size_t(n)], n);
     EXPECT_TRUE(queueing[1].IsRunning()) << "those behind keep asking for a better place";
 
@@ -58,10 +59,10 @@ TEST_F(CustomerQueue, TakesPlacesInTurnFacesTheTillAndMovesUpAsTheHeadLeaves) {
     line[0]->StartCoroutine(store->CustomerLeave(head));
     line.erase(line.begin());
     StepSeconds(0.2);
-    ASSERT_TRUE(StepUntil([&] { return line[0]->queueNumber() == 0 && AllStill(line); }, 15));
+    ASSERT_TRUE(StepUntil([&] { return !queueing[1].IsRunning() && AllStill(line); }, 15));
+    StepSeconds(0.6);
     ExpectAtPlace(*line[0], 0);
     ExpectAtPlace(*line[1], 1);
-    EXPECT_FALSE(queueing[1].IsRunning()) << "the new head's queueing is over";
     ASSERT_TRUE(StepUntil([&] { return !head; }, 40)) << "the old head walks out and is removed";
 }
 
