@@ -105,13 +105,13 @@ TEST_F(CustomerLeaving, GivesBackOnlyAUnitItStillHoldsAndTheStoreWouldTake) {
     Product& product = ShelfProduct();
     StockOnly(unit, product, 3);
     data->AddCustomProductPrice({product.ProductID(), 1'000'000});
-    Customer& first = Still(Make(unit.Front()));
+    Customer& first = Still(Make(FrontOf(unit)));
     Draws().Push(0);
     const engine::Coroutine look = first.StartCoroutine(Visit(first));
     ASSERT_TRUE(StepUntil([&] { return !look.IsRunning(); }, 5)) << "too dear: nothing taken";
     ASSERT_EQ(first.shelvingUnit(), &unit) << "the unit it chose last";
 
-    Customer& second = Still(Make(unit.Front() + Vector3(0.6f, 0, 0)));
+    Customer& second = Still(Make(FrontOf(unit) + Vector3(0.6f, 0, 0)));
     Draws().Push(0);
     second.StartCoroutine(Visit(second));
     ASSERT_EQ(second.shelvingUnit(), &unit);

@@ -66,7 +66,7 @@ TEST_F(CustomerScene, PicksWithTheAnimationForTheShelfHeightAndKeepsTheProduct) 
         Shelf& shelf = StockOnly(unit, product, 2);
         engine::Vector3 at = shelf.transform().position();
         shelf.transform().SetPosition({at.x, c.y, at.z});
-        Customer& customer = Still(Make(unit.Front()));
+        Customer& customer = Still(Make(FrontOf(unit)));
         const engine::Handle<engine::GameObject> model = shelf.ProductModels().back();
         ScriptVisit(Draws(), 0);
         customer.StartCoroutine(Visit(customer));
@@ -100,7 +100,7 @@ TEST_F(CustomerScene, APickWhoseHandNeverReachesTheShelfGivesUp) {
     Product& product = ShelfProduct();
     ShelvingUnit& unit = *units.front();
     StockOnly(unit, product, 3);
-    Customer& customer = Still(Make(unit.Front()));
+    Customer& customer = Still(Make(FrontOf(unit)));
     // An animation that never raises its event: the pick state holds for ever.
     customer.animator()->SetEnabled(false);
     ScriptVisit(Draws(), 0);
@@ -116,7 +116,7 @@ TEST_F(CustomerScene, AnOverpricedProductIsLeftWithAComplaintNamingIt) {
     ShelvingUnit& unit = *units.front();
     Shelf& shelf = StockOnly(unit, product, 2);
     data->AddCustomProductPrice({product.ProductID(), Cents(product.MarketPrice() * 3)});
-    Customer& customer = Still(Make(unit.Front()));
+    Customer& customer = Still(Make(FrontOf(unit)));
     ScriptVisit(Draws(), 1);
     const engine::Coroutine visit = customer.StartCoroutine(Visit(customer));
     ASSERT_TRUE(StepUntil([&] { return !visit.IsRunning(); }, 5));
@@ -149,8 +149,8 @@ TEST_F(CustomerScene, TwoCustomersNeverShareTheOneFreeUnit) {
     Product& product = ShelfProduct();
     ShelvingUnit& unit = *units.front();
     StockOnly(unit, product, 5);
-    Customer& first = Still(Make(unit.Front()));
-    Customer& second = Still(Make(unit.Front() + engine::Vector3(0.5f, 0, 0)));
+    Customer& first = Still(Make(FrontOf(unit)));
+    Customer& second = Still(Make(FrontOf(unit) + engine::Vector3(0.5f, 0, 0)));
     ScriptVisit(Draws(), 0);
     const engine::Coroutine a = first.StartCoroutine(Visit(first));
     const engine::Coroutine b = second.StartCoroutine(Visit(second));

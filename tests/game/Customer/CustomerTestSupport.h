@@ -84,6 +84,11 @@ protected:
         return names;
     }
 
+    // Where customers stand to shop at a unit.
+    static engine::Vector3 FrontOf(const ShelvingUnit& unit) {
+        return unit.transform().TransformPoint(engine::Vector3::forward);
+    }
+
     std::size_t FreeUnits() const { return store->FreeShelvingUnitCount(); }
 
     scenetest::StoreSceneFixture scene;
