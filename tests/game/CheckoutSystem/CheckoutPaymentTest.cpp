@@ -209,6 +209,9 @@ TEST(CheckoutPayment, ADoubleScanCountsOnceAndStartsOnePayment) {
     last.Scan();
     last.Scan();
     EXPECT_EQ(s.counter->TotalPrice(), Money("5.00"));
+    s.h.Step();
+    // The card is handed over by a tap on it.
+    s.input.Click({engine::Screen::width() / 2.0f, engine::Screen::height() / 2.0f});
     s.h.Step(3);
     for (const char* key : {"5"}) s.terminal->Append(key);
     s.terminal->ConfirmAmount();
@@ -256,8 +259,9 @@ TEST(CheckoutPayment, CashierScansOnePerSecondAndBooksASecondAfterTheHandOver) {
     ASSERT_EQ(scans.size(), 2u);
     EXPECT_NEAR(scans[0], 1.0, 0.05);
     EXPECT_NEAR(scans[1], 2.0, 0.05);
-    // Payment starts a second after the last scan, then the hand-over and a second more.
-    EXPECT_NEAR(booked, 4.0, 0.1);
+    // Payment starts a second after the last scan, then the hand-over (0.3 s to the cashier's
+    // take, 0.7 s more and a frame) and a second more.
+    EXPECT_NEAR(booked, 5.0, 0.1);
     EXPECT_EQ(s.Money(), before + Money("3.98"));
     EXPECT_EQ(s.data->Data().CurrentExperience, 0) << "the cashier's scans earn nothing";
     EXPECT_EQ(s.counter->CurrentState(), State::Standby);
