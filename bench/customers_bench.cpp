@@ -15,7 +15,7 @@
 #include "game/ProductContainer/Shelf.h"
 #include "game/Products/Product.h"
 #include "game/Store/StoreManager.h"
-#include "tests/game/Scenes/StoreSceneFixture.h"
+#include "tests/support/StoreFixture.h"
 
 using namespace Veltrane::Marlowick;
 
@@ -64,7 +64,7 @@ void BM_ThirtyCustomers(benchmark::State& state) {
     double meanMs = 0, worstMs = 0;
     for (auto _ : state) {
         state.PauseTiming();
-        scenetest::StoreSceneFixture scene;
+        testsupport::StoreFixture scene;
         scene.LoadStore();
         scene.harness.Step(10);
         StoreManager::TryInstance()->ToggleOpenState(false); // the bench brings its own crowd

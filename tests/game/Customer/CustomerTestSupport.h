@@ -19,7 +19,7 @@
 #include "game/Products/Product.h"
 #include "game/Store/StoreManager.h"
 #include "game/UI/UIManager.h"
-#include "tests/game/Scenes/StoreSceneFixture.h"
+#include "tests/support/StoreFixture.h"
 
 namespace customertest {
 
@@ -91,7 +91,7 @@ protected:
 
     std::size_t FreeUnits() const { return store->FreeShelvingUnitCount(); }
 
-    scenetest::StoreSceneFixture scene;
+    testsupport::StoreFixture scene;
     StoreManager* store = nullptr;
     DataManager* data = nullptr;
     UIManager* ui = nullptr;

@@ -16,7 +16,7 @@
 #include "game/TimeSystem/TimeManager.h"
 #include "game/UI/SummaryScreen.h"
 #include "game/UI/UIManager.h"
-#include "tests/game/Scenes/StoreSceneFixture.h"
+#include "tests/support/StoreFixture.h"
 
 namespace customertest {
 namespace {
@@ -101,7 +101,7 @@ protected:
         bool done = false;
     };
 
-    scenetest::StoreSceneFixture scene;
+    testsupport::StoreFixture scene;
     StoreManager* store = nullptr;
     DataManager* data = nullptr;
     std::map<Shelf*, Stocked> stocked;

@@ -8,7 +8,7 @@
 #include "game/Store/StoreManager.h"
 #include "game/UI/ChatBubble.h"
 #include "game/UI/UIManager.h"
-#include "tests/game/Scenes/StoreSceneFixture.h"
+#include "tests/support/StoreFixture.h"
 
 namespace {
 
@@ -37,7 +37,7 @@ protected:
                bubble.GetComponentInChildren<engine::Label>(true)->enabled();
     }
 
-    scenetest::StoreSceneFixture scene;
+    testsupport::StoreFixture scene;
     UIManager* ui = nullptr;
     engine::Camera* camera = nullptr;
     engine::Transform* speaker = nullptr;
