@@ -116,21 +116,22 @@ std::string DescribeComputer() {
                            monitor->productListingParent->Children().size(),
                            monitor->gameObject().activeInHierarchy() ? 1 : 0);
     return out;
+}
 
-    // How many customers are present, inside the store and in the line, and where each stands.
-    std::string DescribeCustomers() {
-        const std::vector<Customer*> customers = engine::FindObjectsOfType<Customer>();
-        int inside = 0, lining = 0;
-        std::string where;
-        for (const Customer* customer : customers) {
-            inside += customer->IsInside() ? 1 : 0;
-            lining += customer->queueNumber() != Customer::NotInLine ? 1 : 0;
-            const engine::Vector3 at = customer->transform().position();
-            where += fmt::format("{:.1f},{:.1f}/{} ", at.x, at.z, customer->Inventory().size());
-        }
-        return fmt::format(" customers={} inside={} lining={} at={}", customers.size(), inside,
-                           lining, where);
+// How many customers are present, inside the store and in the line, and where each stands.
+std::string DescribeCustomers() {
+    const std::vector<Customer*> customers = engine::FindObjectsOfType<Customer>();
+    int inside = 0, lining = 0;
+    std::string where;
+    for (const Customer* customer : customers) {
+        inside += customer->IsInside() ? 1 : 0;
+        lining += customer->queueNumber() != Customer::NotInLine ? 1 : 0;
+        const engine::Vector3 at = customer->transform().position();
+        where += fmt::format("{:.1f},{:.1f}/{} ", at.x, at.z, customer->Inventory().size());
     }
+    return fmt::format(" customers={} inside={} lining={} at={}", customers.size(), inside, lining,
+                       where);
+}
 
 } // namespace
 
