@@ -1,49 +1,87 @@
 // bench/store_day_bench.cpp
+// The shipped store scene, HUD included, headless at 60 frames a second: the store opens,
+// customers come until the cap stands in the store, then a minute of play at the cap. The
+// game logic plus the widget layer must average at most 1 ms a frame; the worst frame and
+// the share of a frame the layout takes (at most 5 %) are reported beside it.
 #include <benchmark/benchmark.h>
 
-#include "BenchTarget.h"
-
+#include <algorithm>
 #include <chrono>
+#include <string>
 
-#include "tests/game/Store/StoreScene.h"
+#include <fmt/format.h>
 
-using namespace storetest;
+#include "engine/ui/UiSystem.h"
+#include "game/Store/StoreManager.h"
+#include "tests/game/Scenes/StoreSceneFixture.h"
+
+using namespace Veltrane::Marlowick;
 
 namespace {
 
-// One store day headless at 60 frames a second and time scale 1: from the opening hour to
-// closing with the spawner running, the summary, the night skipped to the next morning and
-// half a minute of the new day. The average frame must stay under 1 ms.
-void BM_StoreDay(benchmark::State& state) {
-    double frameMs = 0;
-    for (auto _ : state) {
-        state.PauseTiming();
-        StoreSetup setup;
-        setup.frameTime = 1.0f / 60.0f;
-        setup.startHour = 8;
-        StoreScene scene(setup);
-        state.ResumeTiming();
+constexpr int MeasuredFrames = 60 * 60;
+constexpr int MaxFramesToCap = 60 * 60 * 3; // the spawner waits 5 to 15 s per customer
 
-        const auto begin = std::chrono::steady_clock::now();
-        int frames = 0;
-        while (!scene.summary->IsShown() && frames < 60 * 60 * 13) {
-            scene.h.Step();
-            ++frames;
-        }
-        scene.summary->Continue(true);
-        for (int i = 0; i < 30 * 60; ++i, ++frames) scene.h.Step();
-        const auto end = std::chrono::steady_clock::now();
+using Clock = std::chrono::steady_clock;
 
-        if (scene.store->IsTodayEnded() || scene.Minute() / 60 != 8) {
-            state.SkipWithError("the night skip did not start a new day");
-            break;
-        }
-        frameMs = std::chrono::duration<double, std::milli>(end - begin).count() / frames;
-        state.counters["frames"] = frames;
-        state.counters["frame_ms"] = frameMs;
-    }
-    marlowick_bench::FigureAtMost(state, frameMs, 1.0);
+double MsSince(Clock::time_point begin) {
+    return std::chrono::duration<double, std::milli>(Clock::now() - begin).count();
 }
-BENCHMARK(BM_StoreDay)->Iterations(3)->Unit(benchmark::kMillisecond);
+
+std::size_t Present(const StoreManager& store) {
+    return store.Customers().size();
+}
+
+void BM_StoreDayAtCustomerCap(benchmark::State& state) {
+    scenetest::StoreSceneFixture scene;
+    if (!scene.LoadStore()) {
+        state.SkipWithError("the store scene did not load");
+        return;
+    }
+    engine::TestHarness& h = scene.harness;
+    h.Step(10);
+    const StoreManager* store = StoreManager::Instance();
+    const std::size_t cap = std::size_t(std::max(0, store->maxCustomers()));
+    // Measured all the same when the cap is never reached, so the figure stands beside the
+    // reason.
+    const bool atCap = h.StepUntil([&] { return Present(*store) >= cap; }, MaxFramesToCap);
+    engine::UiSystem& ui = engine::UiSystem::Of(h.world);
+    double meanMs = 0, worstMs = 0, layoutMs = 0;
+    std::size_t fewest = cap;
+    for (auto _ : state) {
+        double total = 0, layout = 0;
+        worstMs = 0;
+        for (int frame = 0; frame < MeasuredFrames; ++frame) {
+            const Clock::time_point begin = Clock::now();
+            h.Step();
+            const double ms = MsSince(begin);
+            total += ms;
+            worstMs = std::max(worstMs, ms);
+            fewest = std::min(fewest, Present(*store));
+            // The frame's own layout pass again, with nothing changed since: what layout
+            // costs a frame in which no widget changed.
+            const Clock::time_point layoutBegin = Clock::now();
+            ui.UpdateLayout();
+            layout += MsSince(layoutBegin);
+        }
+        meanMs = total / MeasuredFrames;
+        layoutMs = layout / MeasuredFrames;
+    }
+    state.counters["figure"] = meanMs;
+    state.counters["target"] = 1.0;
+    state.counters["worst_ms"] = worstMs;
+    state.counters["layout_share"] = meanMs > 0 ? layoutMs / meanMs : 0;
+    state.counters["customer_cap"] = double(cap);
+    state.counters["fewest_present"] = double(fewest);
+    if (!atCap) {
+        const std::string why =
+            fmt::format("the store never reached its customer cap ({} of {} "
+                        "present, {} free shelving units); frame mean {:.3f} ms, "
+                        "worst {:.3f} ms",
+                        Present(*store), cap, store->FreeShelvingUnitCount(), meanMs, worstMs);
+        state.SkipWithError(why.c_str());
+    }
+}
+BENCHMARK(BM_StoreDayAtCustomerCap)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -46,6 +46,7 @@ Component* GameObject::Attach(std::unique_ptr<Component> component, const Compon
     raw->gameObject_ = this;
     raw->type_ = &type;
     components_.push_back(std::move(component));
+    ++componentsVersion_;
     auto* behaviour = dynamic_cast<Behaviour*>(raw);
     if (behaviour && !isTemplate_) {
         world_->Register(*behaviour);

@@ -1,6 +1,7 @@
 // engine/core/GameObject.h
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -57,6 +58,9 @@ public:
     T* GetComponentInParent() const;
 
     const std::vector<std::unique_ptr<Component>>& Components() const { return components_; }
+    // Rises whenever a component is added or removed, so a system may keep what it found
+    // on the object until the next change.
+    std::uint32_t componentsVersion() const { return componentsVersion_; }
 
 private:
     friend class World;
@@ -73,6 +77,7 @@ private:
     World* world_;
     Transform* transform_ = nullptr;
     std::vector<std::unique_ptr<Component>> components_;
+    std::uint32_t componentsVersion_ = 0;
     std::string tag_ = "Untagged";
     int layer_ = 0;
     int scene_ = 0;
@@ -91,18 +96,35 @@ T* GameObject::AddComponent() {
     return static_cast<T*>(Attach(std::make_unique<T>(), ComponentTypeOf<T>()));
 }
 
+// A final class is known by its registered type, which is cheaper than a cast; the widgets
+// look up their rectangles, canvases and groups this way many times a frame.
+template <class T>
+T* AsComponent(Component* c) {
+    if constexpr (std::is_final_v<T> && std::is_base_of_v<Component, T>)
+        return &c->Type() == &ComponentTypeOf<T>() ? static_cast<T*>(c) : nullptr;
+    else
+        return dynamic_cast<T*>(c);
+}
+
 template <class T>
 T* GameObject::GetComponent() const {
-    for (const auto& c : components_)
-        if (auto* t = dynamic_cast<T*>(c.get())) return t;
-    return nullptr;
+    if constexpr (std::is_final_v<T> && std::is_base_of_v<Component, T>) {
+        const ComponentType* type = &ComponentTypeOf<T>();
+        for (const auto& c : components_)
+            if (&c->Type() == type) return static_cast<T*>(c.get());
+        return nullptr;
+    } else {
+        for (const auto& c : components_)
+            if (auto* t = dynamic_cast<T*>(c.get())) return t;
+        return nullptr;
+    }
 }
 
 template <class T>
 std::vector<T*> GameObject::GetComponents() const {
     std::vector<T*> out;
     for (const auto& c : components_)
-        if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+        if (auto* t = AsComponent<T>(c.get())) out.push_back(t);
     return out;
 }
 
@@ -111,7 +133,7 @@ void GameObject::CollectInChildren(std::vector<T*>& out, bool includeInactive,
                                    bool firstOnly) const {
     if (!includeInactive && !activeInHierarchy_ && !isTemplate_) return;
     for (const auto& c : components_) {
-        if (auto* t = dynamic_cast<T*>(c.get())) {
+        if (auto* t = AsComponent<T>(c.get())) {
             out.push_back(t);
             if (firstOnly) return;
         }

@@ -149,6 +149,7 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
     }
     dirty_ = false;
     MarkDirty();
+    gameObject().world().NoteHierarchyChanged();
     gameObject().OnParentChanged(wasActive);
 }
 

@@ -368,6 +368,7 @@ void World::DestroyComponentNow(Component& component) {
         Unregister(*b);
     }
     std::erase_if(go.components_, [&](const auto& c) { return c.get() == &component; });
+    ++go.componentsVersion_;
 }
 
 void World::Unregister(Behaviour& b) {

@@ -98,6 +98,10 @@ public:
     // cheaply that nothing moved since it last looked.
     std::uint64_t transformEpoch() const { return transformEpoch_; }
     void NoteTransformChanged() { ++transformEpoch_; }
+    // Rises whenever an object changes parent, for systems that keep what they found up or
+    // down the tree.
+    std::uint64_t hierarchyEpoch() const { return hierarchyEpoch_; }
+    void NoteHierarchyChanged() { ++hierarchyEpoch_; }
 
     int activeScene() const { return activeScene_; }
     void SetActiveScene(int scene) { activeScene_ = scene; }
@@ -165,6 +169,7 @@ private:
     std::vector<std::unique_ptr<WorldSystem>> systems_;
     int activeScene_ = 0;
     std::uint64_t transformEpoch_ = 0;
+    std::uint64_t hierarchyEpoch_ = 0;
 };
 
 // ---- free functions the game calls -------------------------------------------------------

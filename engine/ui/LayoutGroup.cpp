@@ -1,6 +1,39 @@
 #include "engine/ui/LayoutGroup.h"
 
+#include "engine/core/World.h"
+#include "engine/ui/UiSystem.h"
+
 namespace engine {
+
+namespace {
+
+// Groups and fitters tell the widget layer while they are on, so it lays out only their trees.
+void Register(Behaviour& driver) {
+    UiSystem::Of(driver.gameObject().world()).layout().AddDriver(driver);
+}
+
+void Unregister(Behaviour& driver) {
+    if (UiSystem* ui = driver.gameObject().world().GetSystem<UiSystem>())
+        ui->layout().RemoveDriver(driver);
+}
+
+} // namespace
+
+void LayoutGroup::OnEnable() {
+    Register(*this);
+}
+
+void LayoutGroup::OnDisable() {
+    Unregister(*this);
+}
+
+void ContentSizeFitter::OnEnable() {
+    Register(*this);
+}
+
+void ContentSizeFitter::OnDisable() {
+    Unregister(*this);
+}
 
 void LayoutGroup::Reflect(FieldVisitor& v) {
     Behaviour::Reflect(v);

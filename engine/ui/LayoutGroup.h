@@ -51,6 +51,10 @@ public:
     virtual bool isVertical() const = 0;
 
     void Reflect(FieldVisitor& v) override;
+
+protected:
+    void OnEnable() override;
+    void OnDisable() override;
 };
 
 class VerticalLayoutGroup final : public LayoutGroup {
@@ -84,6 +88,10 @@ public:
     FitMode verticalFit = FitMode::Unconstrained;
 
     void Reflect(FieldVisitor& v) override;
+
+protected:
+    void OnEnable() override;
+    void OnDisable() override;
 };
 
 } // namespace engine

@@ -110,6 +110,12 @@ void RectTransform::Stretch() {
     sizeDelta = Vector2::zero;
 }
 
+void RectTransform::CollectParts() const {
+    parts_.Collect(gameObject());
+    partsVersion_ = gameObject().componentsVersion();
+    partsCollected_ = true;
+}
+
 void RectTransform::Reflect(FieldVisitor& v) {
     Component::Reflect(v);
     v("anchorMin", anchorMin);

@@ -1,9 +1,13 @@
 // engine/ui/RectTransform.h
 #pragma once
 
+#include <cstdint>
+
 #include "engine/core/Component.h"
+#include "engine/core/GameObject.h"
 #include "engine/math/Rect.h"
 #include "engine/math/Vector2.h"
+#include "engine/ui/UiParts.h"
 
 namespace engine {
 
@@ -60,10 +64,18 @@ public:
     // Computes a child's space from the space of its parent.
     static RectSpace ChildSpace(const RectSpace& parent, const RectTransform& child);
 
+    // The widget components of its object (see UiParts.h).
+    const UiParts& parts() const {
+        if (partsVersion_ != gameObject().componentsVersion() || !partsCollected_) CollectParts();
+        return parts_;
+    }
+
     void Reflect(FieldVisitor& v) override;
 
 private:
     friend class UiLayout;
+    friend class LayoutTracker;
+    void CollectParts() const;
     // Scratch of the layout pass: minimum, preferred and flexible size per axis, and the size
     // the pass settled on.
     struct LayoutScratch {
@@ -73,6 +85,12 @@ private:
         float size[2] = {0, 0};
     };
     LayoutScratch layout_;
+    // Which pass of the layout tracker found a layout group or size fitter at or below this
+    // widget; the layout visits only such widgets and the children of groups.
+    std::uint64_t driverMark_ = 0;
+    mutable UiParts parts_;
+    mutable std::uint32_t partsVersion_ = 0;
+    mutable bool partsCollected_ = false;
 };
 
 // Whether a screen point lies inside the widget's rectangle on the screen.

@@ -4,6 +4,8 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/HandleField.h"
+#include "engine/core/World.h"
+#include "engine/ui/UiSystem.h"
 
 namespace engine {
 
@@ -224,7 +226,12 @@ void ScrollRect::SetNormalizedPosition(int axis, float value) {
     velocity_[a] = 0;
 }
 
+void ScrollRect::OnEnable() {
+    UiSystem::Of(gameObject().world()).AddScrollRect(*this);
+}
+
 void ScrollRect::OnDisable() {
+    if (UiSystem* ui = gameObject().world().GetSystem<UiSystem>()) ui->RemoveScrollRect(*this);
     dragging_ = false;
     velocity_ = Vector2::zero;
 }

@@ -52,6 +52,7 @@ public:
     void Reflect(FieldVisitor& v) override;
 
 protected:
+    void OnEnable() override;
     void OnDisable() override;
 
 private:

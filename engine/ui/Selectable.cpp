@@ -2,7 +2,9 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/MathFields.h"
+#include "engine/core/World.h"
 #include "engine/ui/CanvasGroup.h"
+#include "engine/ui/UiSystem.h"
 
 namespace engine {
 
@@ -82,10 +84,12 @@ void Selectable::Awake() {
 }
 
 void Selectable::OnEnable() {
+    UiSystem::Of(gameObject().world()).AddSelectable(*this);
     RefreshState();
 }
 
 void Selectable::OnDisable() {
+    if (UiSystem* ui = gameObject().world().GetSystem<UiSystem>()) ui->RemoveSelectable(*this);
     pointerDown_ = false;
     pointerInside_ = false;
     if (Graphic* graphic = targetGraphic.Get();

@@ -12,27 +12,22 @@ namespace engine {
 
 namespace {
 
-template <class T>
-T* EnabledComponent(const GameObject& go) {
-    for (const auto& c : go.Components())
-        if (auto* t = dynamic_cast<T*>(c.get()))
-            if (t->enabled()) return t;
-    return nullptr;
+RectTransform* LayoutChild(const Transform& child) {
+    const GameObject& go = child.gameObject();
+    if (!go.activeInHierarchy()) return nullptr;
+    RectTransform* rt = go.GetComponent<RectTransform>();
+    if (!rt) return nullptr;
+    if (const LayoutElement* e = rt->parts().element(); e && e->ignoreLayout) return nullptr;
+    return rt;
 }
 
-std::vector<RectTransform*> LayoutChildren(const GameObject& node, bool reverse) {
-    std::vector<RectTransform*> out;
-    for (Transform* child : node.transform().Children()) {
-        const GameObject& go = child->gameObject();
-        if (!go.activeInHierarchy()) continue;
-        RectTransform* rt = go.GetComponent<RectTransform>();
-        if (!rt) continue;
-        if (const LayoutElement* e = EnabledComponent<LayoutElement>(go); e && e->ignoreLayout)
-            continue;
-        out.push_back(rt);
-    }
-    if (reverse) std::reverse(out.begin(), out.end());
-    return out;
+// The children a group arranges, in sibling order or reversed.
+template <class F>
+void ForEachLayoutChild(const GameObject& node, bool reverse, F&& f) {
+    const std::vector<Transform*>& children = node.transform().Children();
+    const std::size_t n = children.size();
+    for (std::size_t i = 0; i < n; ++i)
+        if (RectTransform* rt = LayoutChild(*children[reverse ? n - 1 - i : i])) f(*rt);
 }
 
 struct ChildSize {
@@ -67,24 +62,41 @@ void PlaceChild(RectTransform& child, int axis, float pos, float size) {
 
 } // namespace
 
-void UiLayout::Run(GameObject& root, Vector2 rootSize) {
+void UiLayout::Run(GameObject& root, Vector2 rootSize, std::uint64_t driverMark) {
+    const UiLayout pass(driverMark);
     for (int axis = 0; axis < 2; ++axis) {
-        CalcSizes(root, axis);
-        SetSizes(root, axis, rootSize[axis], &rootSize[axis]);
+        pass.CalcSizes(root, axis);
+        pass.SetSizes(root, axis, rootSize[axis], &rootSize[axis]);
     }
 }
 
-UiLayout::Totals UiLayout::GroupTotals(const LayoutGroup& group, GameObject& node, int axis) {
+void UiLayout::RunInParent(GameObject& root, Vector2 parentSize, std::uint64_t driverMark) {
+    const UiLayout pass(driverMark);
+    for (int axis = 0; axis < 2; ++axis) {
+        pass.CalcSizes(root, axis);
+        pass.SetSizes(root, axis, parentSize[axis], nullptr);
+    }
+}
+
+bool UiLayout::Visits(const GameObject& child, bool parentHasGroup, std::uint64_t driverMark) {
+    if (!child.activeInHierarchy()) return false;
+    if (driverMark == 0 || parentHasGroup) return true;
+    const RectTransform* rt = child.GetComponent<RectTransform>();
+    return !rt || rt->driverMark_ == driverMark;
+}
+
+UiLayout::Totals UiLayout::GroupTotals(const LayoutGroup& group, const GameObject& node, int axis) {
     const float padding = axis == 0 ? group.padding.horizontal() : group.padding.vertical();
     const bool control = axis == 0 ? group.childControlWidth : group.childControlHeight;
     const bool expand = axis == 0 ? group.childForceExpandWidth : group.childForceExpandHeight;
     const bool across = group.isVertical() != (axis == 1);
     Totals t{padding, padding, 0};
-    const std::vector<RectTransform*> children = LayoutChildren(node, false);
-    for (RectTransform* child : children) {
-        const auto& l = child->layout_;
-        const ChildSize s = SizesOf(*child, l.min[axis], l.preferred[axis], l.flexible[axis], axis,
-                                    control, expand);
+    bool any = false;
+    ForEachLayoutChild(node, false, [&](const RectTransform& child) {
+        any = true;
+        const auto& l = child.layout_;
+        const ChildSize s =
+            SizesOf(child, l.min[axis], l.preferred[axis], l.flexible[axis], axis, control, expand);
         if (across) {
             t.min = std::max(s.min + padding, t.min);
             t.preferred = std::max(s.preferred + padding, t.preferred);
@@ -94,8 +106,8 @@ UiLayout::Totals UiLayout::GroupTotals(const LayoutGroup& group, GameObject& nod
             t.preferred += s.preferred + group.spacing;
             t.flexible += s.flexible;
         }
-    }
-    if (!across && !children.empty()) {
+    });
+    if (!across && any) {
         t.min -= group.spacing;
         t.preferred -= group.spacing;
     }
@@ -103,22 +115,25 @@ UiLayout::Totals UiLayout::GroupTotals(const LayoutGroup& group, GameObject& nod
     return t;
 }
 
-void UiLayout::CalcSizes(GameObject& node, int axis) {
-    for (Transform* child : node.transform().Children())
-        if (child->gameObject().activeInHierarchy()) CalcSizes(child->gameObject(), axis);
+void UiLayout::CalcSizes(GameObject& node, int axis) const {
     RectTransform* rt = node.GetComponent<RectTransform>();
+    const LayoutGroup* group = rt ? rt->parts().group() : nullptr;
+    for (Transform* child : node.transform().Children())
+        if (Visits(child->gameObject(), group != nullptr, mark_))
+            CalcSizes(child->gameObject(), axis);
     if (!rt) return;
+    const UiParts& parts = rt->parts();
     float min = 0, preferred = 0, flexible = 0;
-    if (const LayoutGroup* group = EnabledComponent<LayoutGroup>(node)) {
+    if (group) {
         const Totals t = GroupTotals(*group, node, axis);
         min = t.min;
         preferred = t.preferred;
         flexible = t.flexible;
-    } else if (const Graphic* graphic = EnabledComponent<Graphic>(node)) {
+    } else if (const Graphic* graphic = parts.graphic()) {
         float s = 0;
         if (graphic->PreferredSize(axis, rt->layout_.size[0], s)) preferred = s;
     }
-    if (const LayoutElement* e = EnabledComponent<LayoutElement>(node)) {
+    if (const LayoutElement* e = parts.element()) {
         const float m = axis == 0 ? e->minWidth : e->minHeight;
         const float p = axis == 0 ? e->preferredWidth : e->preferredHeight;
         const float f = axis == 0 ? e->flexibleWidth : e->flexibleHeight;
@@ -131,13 +146,15 @@ void UiLayout::CalcSizes(GameObject& node, int axis) {
     rt->layout_.flexible[axis] = flexible;
 }
 
-void UiLayout::SetSizes(GameObject& node, int axis, float parentSize, const float* forcedSize) {
+void UiLayout::SetSizes(GameObject& node, int axis, float parentSize,
+                        const float* forcedSize) const {
     RectTransform* rt = node.GetComponent<RectTransform>();
+    const LayoutGroup* group = rt ? rt->parts().group() : nullptr;
     float size = forcedSize ? *forcedSize : parentSize;
     if (rt) {
         if (!forcedSize) {
             const float span = parentSize * (rt->anchorMax[axis] - rt->anchorMin[axis]);
-            if (const ContentSizeFitter* fitter = EnabledComponent<ContentSizeFitter>(node)) {
+            if (const ContentSizeFitter* fitter = rt->parts().fitter()) {
                 const FitMode fit = axis == 0 ? fitter->horizontalFit : fitter->verticalFit;
                 if (fit != FitMode::Unconstrained)
                     rt->sizeDelta[axis] = (fit == FitMode::MinSize ? rt->layout_.min[axis]
@@ -147,15 +164,15 @@ void UiLayout::SetSizes(GameObject& node, int axis, float parentSize, const floa
             size = span + rt->sizeDelta[axis];
         }
         rt->layout_.size[axis] = size;
-        if (const LayoutGroup* group = EnabledComponent<LayoutGroup>(node))
-            PlaceChildren(*group, node, axis, size);
+        if (group) PlaceChildren(*group, node, axis, size);
     }
     for (Transform* child : node.transform().Children())
-        if (child->gameObject().activeInHierarchy())
+        if (Visits(child->gameObject(), group != nullptr, mark_))
             SetSizes(child->gameObject(), axis, size, nullptr);
 }
 
-void UiLayout::PlaceChildren(const LayoutGroup& group, GameObject& node, int axis, float size) {
+void UiLayout::PlaceChildren(const LayoutGroup& group, const GameObject& node, int axis,
+                             float size) {
     const RectOffset& pad = group.padding;
     const float padding = axis == 0 ? pad.horizontal() : pad.vertical();
     const float leading = axis == 0 ? pad.left : pad.top;
@@ -167,21 +184,21 @@ void UiLayout::PlaceChildren(const LayoutGroup& group, GameObject& node, int axi
         return leading + (size - (requiredWithoutPadding + padding)) * alignment;
     };
 
-    const std::vector<RectTransform*> children = LayoutChildren(node, group.reverseArrangement);
+    const bool reverse = group.reverseArrangement;
     if (across) {
         const float inner = size - padding;
-        for (RectTransform* child : children) {
-            const auto& l = child->layout_;
-            const ChildSize s = SizesOf(*child, l.min[axis], l.preferred[axis], l.flexible[axis],
+        ForEachLayoutChild(node, reverse, [&](RectTransform& child) {
+            const auto& l = child.layout_;
+            const ChildSize s = SizesOf(child, l.min[axis], l.preferred[axis], l.flexible[axis],
                                         axis, control, expand);
             const float required = Mathf::Clamp(inner, s.min, s.flexible > 0 ? size : s.preferred);
             const float start = startOffset(required);
             if (control)
-                PlaceChild(*child, axis, start, required);
+                PlaceChild(child, axis, start, required);
             else
-                PlaceChild(*child, axis, start + (required - child->sizeDelta[axis]) * alignment,
-                           child->sizeDelta[axis]);
-        }
+                PlaceChild(child, axis, start + (required - child.sizeDelta[axis]) * alignment,
+                           child.sizeDelta[axis]);
+        });
         return;
     }
 
@@ -197,19 +214,19 @@ void UiLayout::PlaceChildren(const LayoutGroup& group, GameObject& node, int axi
     }
     const float minToPreferred =
         t.min != t.preferred ? Mathf::Clamp01((size - t.min) / (t.preferred - t.min)) : 0.0f;
-    for (RectTransform* child : children) {
-        const auto& l = child->layout_;
-        const ChildSize s = SizesOf(*child, l.min[axis], l.preferred[axis], l.flexible[axis], axis,
-                                    control, expand);
+    ForEachLayoutChild(node, reverse, [&](RectTransform& child) {
+        const auto& l = child.layout_;
+        const ChildSize s =
+            SizesOf(child, l.min[axis], l.preferred[axis], l.flexible[axis], axis, control, expand);
         const float childSize =
             Mathf::LerpUnclamped(s.min, s.preferred, minToPreferred) + s.flexible * perFlexible;
         if (control)
-            PlaceChild(*child, axis, pos, childSize);
+            PlaceChild(child, axis, pos, childSize);
         else
-            PlaceChild(*child, axis, pos + (childSize - child->sizeDelta[axis]) * alignment,
-                       child->sizeDelta[axis]);
+            PlaceChild(child, axis, pos + (childSize - child.sizeDelta[axis]) * alignment,
+                       child.sizeDelta[axis]);
         pos += childSize + group.spacing;
-    }
+    });
 }
 
 } // namespace engine

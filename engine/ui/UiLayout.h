@@ -1,6 +1,8 @@
 // engine/ui/UiLayout.h
 #pragma once
 
+#include <cstdint>
+
 #include "engine/math/Vector2.h"
 
 namespace engine {
@@ -9,22 +11,36 @@ class GameObject;
 class LayoutGroup;
 class RectTransform;
 
-// The layout pass over one canvas tree, run by the widget layer each frame before drawing
-// (and on UiSystem::UpdateLayout). Widths first, then heights, so wrapped text knows its
-// width: each axis computes minimum / preferred / flexible sizes bottom-up, then sizes the
+// The layout pass over one tree of widgets. Widths first, then heights, so wrapped text knows
+// its width: each axis computes minimum / preferred / flexible sizes bottom-up, then sizes the
 // fitted widgets and places the children of layout groups top-down.
+//
+// With a driver mark (see LayoutTracker) the pass visits only the widgets whose results can
+// matter: those with a layout group or size fitter at or below them, and the children of
+// groups; the rest keep what they have, as the pass would only have recomputed its scratch.
 class UiLayout final {
 public:
-    static void Run(GameObject& root, Vector2 rootSize);
+    // Lays out `root` at the given size (a canvas, whose size the screen sets).
+    static void Run(GameObject& root, Vector2 rootSize, std::uint64_t driverMark = 0);
+    // Lays out `root` inside its parent's rectangle, sized by its own anchors and fitter.
+    static void RunInParent(GameObject& root, Vector2 parentSize, std::uint64_t driverMark);
+
+    // Whether the pass descends into `child` of a node (with or without an enabled group).
+    static bool Visits(const GameObject& child, bool parentHasGroup, std::uint64_t driverMark);
 
 private:
     struct Totals {
         float min = 0, preferred = 0, flexible = 0;
     };
-    static void CalcSizes(GameObject& node, int axis);
-    static void SetSizes(GameObject& node, int axis, float parentSize, const float* forcedSize);
-    static Totals GroupTotals(const LayoutGroup& group, GameObject& node, int axis);
-    static void PlaceChildren(const LayoutGroup& group, GameObject& node, int axis, float size);
+    explicit UiLayout(std::uint64_t driverMark) : mark_(driverMark) {}
+
+    void CalcSizes(GameObject& node, int axis) const;
+    void SetSizes(GameObject& node, int axis, float parentSize, const float* forcedSize) const;
+    static Totals GroupTotals(const LayoutGroup& group, const GameObject& node, int axis);
+    static void PlaceChildren(const LayoutGroup& group, const GameObject& node, int axis,
+                              float size);
+
+    std::uint64_t mark_;
 };
 
 } // namespace engine

@@ -69,36 +69,27 @@ Rect Intersect(const Rect& a, const Rect& b) {
     return Rect::MinMaxRect(x0, y0, Mathf::Max(x0, x1), Mathf::Max(y0, y1));
 }
 
-const CanvasGroup* GroupOf(const GameObject& go) {
-    return go.GetComponent<CanvasGroup>();
-}
-
-bool HasMask(const GameObject& go) {
-    const RectMask* mask = go.GetComponent<RectMask>();
-    return mask && mask->enabled();
+bool IsRaycastTarget(const UiParts& parts) {
+    for (const Graphic* g : parts.graphics)
+        if (g->enabled() && g->raycastTarget) return true;
+    return false;
 }
 
 void CollectHits(GameObject& go, const RectSpace& space, bool blocks, const Rect* clip, Vector2 p,
                  std::vector<GameObject*>& hits) {
-    if (const CanvasGroup* group = GroupOf(go))
+    UiParts scratch;
+    const UiParts& parts = UiParts::Of(go, scratch);
+    if (const CanvasGroup* group = parts.canvasGroup)
         blocks =
             group->ignoreParentGroups ? group->blocksRaycasts : blocks && group->blocksRaycasts;
     const Rect screen = space.ScreenRect();
     Rect masked;
-    if (HasMask(go)) {
+    if (parts.HasEnabledMask()) {
         masked = clip ? Intersect(*clip, screen) : screen;
         clip = &masked;
         if (!clip->Contains(p)) return; // nothing below shows here
     }
-    if (blocks && screen.Contains(p)) {
-        for (const auto& c : go.Components()) {
-            const auto* g = dynamic_cast<const Graphic*>(c.get());
-            if (g && g->enabled() && g->raycastTarget) {
-                hits.push_back(&go);
-                break;
-            }
-        }
-    }
+    if (blocks && screen.Contains(p) && IsRaycastTarget(parts)) hits.push_back(&go);
     for (Transform* child : go.transform().Children()) {
         GameObject& cg = child->gameObject();
         if (cg.activeInHierarchy()) CollectHits(cg, SpaceBelow(space, cg), blocks, clip, p, hits);
@@ -107,15 +98,16 @@ void CollectHits(GameObject& go, const RectSpace& space, bool blocks, const Rect
 
 void DrawTree(const GameObject& go, const RectSpace& space, float alpha, UiDrawList& list,
               const UiResources& resources) {
-    if (const CanvasGroup* group = GroupOf(go))
+    UiParts scratch;
+    const UiParts& parts = UiParts::Of(go, scratch);
+    if (const CanvasGroup* group = parts.canvasGroup)
         alpha = group->ignoreParentGroups ? group->alpha : alpha * group->alpha;
     if (alpha <= 0) return;
-    const bool mask = HasMask(go);
+    const bool mask = parts.HasEnabledMask();
     if (mask) list.PushClip(space.ScreenRect());
     const UiDrawContext context{list, resources, space, alpha};
-    for (const auto& c : go.Components())
-        if (const auto* g = dynamic_cast<const Graphic*>(c.get()); g && g->enabled())
-            g->Populate(context);
+    for (const Graphic* g : parts.graphics)
+        if (g->enabled()) g->Populate(context);
     for (const Transform* child : go.transform().Children()) {
         const GameObject& cg = child->gameObject();
         if (cg.activeInHierarchy()) DrawTree(cg, SpaceBelow(space, cg), alpha, list, resources);
@@ -123,16 +115,12 @@ void DrawTree(const GameObject& go, const RectSpace& space, float alpha, UiDrawL
     if (mask) list.PopClip();
 }
 
-void CollectLive(const GameObject& go, std::vector<ScrollRect*>& scrolls,
-                 std::vector<Selectable*>& selectables) {
-    for (const auto& c : go.Components()) {
-        if (auto* s = dynamic_cast<ScrollRect*>(c.get()); s && s->enabled()) scrolls.push_back(s);
-        if (auto* s = dynamic_cast<Selectable*>(c.get()); s && s->enabled())
-            selectables.push_back(s);
-    }
-    for (const Transform* child : go.transform().Children())
-        if (child->gameObject().activeInHierarchy())
-            CollectLive(child->gameObject(), scrolls, selectables);
+// Whether the widget is under a canvas the frame lays out and draws.
+bool IsUnderLiveCanvas(const Component& widget, const std::vector<Canvas*>& canvases) {
+    const Canvas* top = nullptr;
+    for (const Transform* t = &widget.transform(); t; t = t->parent())
+        if (const Canvas* c = t->gameObject().GetComponent<Canvas>()) top = c;
+    return std::find(canvases.begin(), canvases.end(), top) != canvases.end();
 }
 
 } // namespace
@@ -175,6 +163,24 @@ void UiSystem::AddCanvas(Canvas& canvas) {
 
 void UiSystem::RemoveCanvas(Canvas& canvas) {
     std::erase(canvases_, &canvas);
+}
+
+void UiSystem::AddSelectable(Selectable& selectable) {
+    if (std::find(selectables_.begin(), selectables_.end(), &selectable) == selectables_.end())
+        selectables_.push_back(&selectable);
+}
+
+void UiSystem::RemoveSelectable(Selectable& selectable) {
+    std::erase(selectables_, &selectable);
+}
+
+void UiSystem::AddScrollRect(ScrollRect& scroll) {
+    if (std::find(scrolls_.begin(), scrolls_.end(), &scroll) == scrolls_.end())
+        scrolls_.push_back(&scroll);
+}
+
+void UiSystem::RemoveScrollRect(ScrollRect& scroll) {
+    std::erase(scrolls_, &scroll);
 }
 
 std::vector<Canvas*> UiSystem::Canvases() const {
@@ -355,18 +361,18 @@ void UiSystem::PreUpdate() {
 // ---- layout and drawing --------------------------------------------------------------------
 
 void UiSystem::UpdateLayout() {
-    for (Canvas* canvas : Canvases())
-        UiLayout::Run(canvas->gameObject(), canvas->RootSpace().rect.size());
+    layout_.Update(*world_, Canvases());
 }
 
 void UiSystem::LateUpdate() {
-    UpdateLayout();
-    std::vector<ScrollRect*> scrolls;
-    std::vector<Selectable*> selectables;
-    for (Canvas* canvas : Canvases()) CollectLive(canvas->gameObject(), scrolls, selectables);
+    const std::vector<Canvas*> canvases = Canvases();
+    layout_.Update(*world_, canvases);
     const float dt = world_->clock().unscaledDeltaTime;
-    for (ScrollRect* s : scrolls) s->Step(dt);
-    for (Selectable* s : selectables) s->RefreshState();
+    // Copies: a step may enable or disable widgets.
+    const std::vector<ScrollRect*> scrolls = scrolls_;
+    for (ScrollRect* s : scrolls)
+        if (IsUnderLiveCanvas(*s, canvases)) s->Step(dt);
+    for (Selectable* s : selectables_) s->RefreshState();
 }
 
 void UiSystem::Render() {

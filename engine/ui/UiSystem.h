@@ -7,6 +7,7 @@
 #include "engine/core/Handle.h"
 #include "engine/core/WorldSystem.h"
 #include "engine/input/InputSystem.h"
+#include "engine/ui/LayoutTracker.h"
 #include "engine/ui/PointerEvents.h"
 #include "engine/ui/UiImGui.h"
 #include "engine/ui/UiResources.h"
@@ -15,6 +16,8 @@ namespace engine {
 
 class Canvas;
 class GameObject;
+class ScrollRect;
+class Selectable;
 class UiDrawList;
 class World;
 
@@ -25,8 +28,10 @@ class World;
 // pointer — the mouse and each finger, independently, so a thumb on the stick and another on
 // the look area both work — is hit-tested and its enter, exit, down, up, click, drag and
 // scroll events are sent (see PointerEvents.h); at LateUpdate, after the game's Update and
-// LateUpdate, the layout runs, scroll views move and selectables refresh their tints; at
-// Render, when the window's ImGui frame is open, the canvases are drawn (see UiImGui.h).
+// LateUpdate, the layout runs where something it reads changed (see LayoutTracker.h), scroll
+// views move and selectables refresh their tints; at Render, when the window's ImGui frame is
+// open, the canvases are drawn (see UiImGui.h). Scroll views and selectables register while
+// enabled, so the frame steps them without looking for them.
 //
 // Hit testing: the topmost raycast target under the point wins — canvases by sorting order,
 // within a canvas the last drawn (later siblings over earlier ones, children over parents).
@@ -53,6 +58,15 @@ public:
     // Enabled root canvases in drawing order.
     std::vector<Canvas*> Canvases() const;
 
+    // The widgets the frame steps register while enabled, so it need not look for them.
+    void AddSelectable(Selectable& selectable);
+    void RemoveSelectable(Selectable& selectable);
+    void AddScrollRect(ScrollRect& scroll);
+    void RemoveScrollRect(ScrollRect& scroll);
+    // Where the layout groups and size fitters register (see LayoutTracker.h).
+    LayoutTracker& layout() { return layout_; }
+    const LayoutTracker& layout() const { return layout_; }
+
     // The topmost raycast target under a screen point, or null.
     GameObject* Raycast(Vector2 screenPoint) const;
     // Every raycast target under the point, topmost first.
@@ -72,7 +86,8 @@ public:
     void PreUpdate() override;
     void LateUpdate() override;
     void Render() override;
-    // Runs the layout now, e.g. to read rectangles right after building widgets.
+    // Runs the layout now where it changed, e.g. to read rectangles right after building
+    // widgets.
     void UpdateLayout();
     void BuildDrawList(UiDrawList& list) const;
 
@@ -98,6 +113,9 @@ private:
     InputSystem* input_;
     UiResources resources_;
     std::vector<Canvas*> canvases_; // in the order they were enabled
+    std::vector<Selectable*> selectables_;
+    std::vector<ScrollRect*> scrolls_;
+    LayoutTracker layout_;
     std::vector<PointerTrack> tracks_;
     UiTextureIds textureIds_;
 };

@@ -1,0 +1,180 @@
+// bench/ui_bench.cpp
+// The widget layer's logic per frame on the shipped store's HUD with an order screen of 300
+// rows open over it: pointer routing, layout, scroll views and button tints. Nothing
+// changing must cost at most 0.1 ms a frame, one row's price changing each frame at most
+// 1 ms. The draw list the window would then build is timed beside it.
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <string>
+#include <vector>
+
+#include <fmt/format.h>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/World.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Label.h"
+#include "engine/ui/LayoutGroup.h"
+#include "engine/ui/RectMask.h"
+#include "engine/ui/ScrollRect.h"
+#include "engine/ui/UiDrawList.h"
+#include "engine/ui/UiSystem.h"
+#include "tests/game/Scenes/StoreSceneFixture.h"
+
+using namespace engine;
+
+namespace {
+
+constexpr int Rows = 300;
+constexpr int Frames = 1000;
+
+GameObject* Widget(const char* name, Transform& parent) {
+    GameObject* go = GameObject::Create(name);
+    go->transform().SetParent(&parent, false);
+    go->AddComponent<RectTransform>();
+    return go;
+}
+
+Label* Text(const char* name, Transform& parent, std::string text, float flexible) {
+    GameObject* go = Widget(name, parent);
+    Label* label = go->AddComponent<Label>();
+    label->text = std::move(text);
+    label->fontSize = 24;
+    label->wordWrap = false;
+    if (flexible > 0) go->AddComponent<LayoutElement>()->flexibleWidth = flexible;
+    return label;
+}
+
+// One listing: icon, name, category, price, pack size and an add button, in a row.
+Label* AddRow(Transform& content, int i) {
+    GameObject* row = Widget("Row", content);
+    row->AddComponent<Image>()->color = Color(1, 1, 1, 0.1f);
+    auto* line = row->AddComponent<HorizontalLayoutGroup>();
+    line->padding = {8, 8, 4, 4};
+    line->spacing = 8;
+    line->childForceExpandWidth = false;
+    line->childAlignment = TextAnchor::MiddleLeft;
+    GameObject* icon = Widget("Icon", row->transform());
+    icon->AddComponent<Image>();
+    auto* size = icon->AddComponent<LayoutElement>();
+    size->preferredWidth = size->preferredHeight = 48;
+    Text("Name", row->transform(), fmt::format("Product {}", i), 1);
+    Text("Category", row->transform(), "Dairy", 0);
+    Label* price = Text("Price", row->transform(), fmt::format("${}.99", i), 0);
+    Text("Pack", row->transform(), "x12", 0);
+    GameObject* add = Widget("Add", row->transform());
+    add->AddComponent<Image>();
+    add->AddComponent<Button>();
+    auto* button = add->AddComponent<LayoutElement>();
+    button->preferredWidth = 120;
+    button->preferredHeight = 48;
+    Text("Label", add->transform(), "Add", 0)->rectTransform()->Stretch();
+    return price;
+}
+
+// A scroll view over most of the HUD, as the computer's order screen stands.
+std::vector<Label*> OpenOrderScreen(Transform& hud) {
+    GameObject* screen = Widget("OrderScreen", hud);
+    screen->AddComponent<Image>()->color = Color(0.1f, 0.1f, 0.1f, 0.9f);
+    auto* rt = screen->GetComponent<RectTransform>();
+    rt->anchorMin = {0.1f, 0.1f};
+    rt->anchorMax = {0.9f, 0.9f};
+    rt->sizeDelta = Vector2::zero;
+    screen->AddComponent<RectMask>();
+    GameObject* content = Widget("Content", screen->transform());
+    auto* crt = content->GetComponent<RectTransform>();
+    crt->anchorMin = {0, 1};
+    crt->anchorMax = {1, 1};
+    crt->pivot = {0.5f, 1};
+    crt->sizeDelta = Vector2::zero;
+    auto* column = content->AddComponent<VerticalLayoutGroup>();
+    column->spacing = 4;
+    column->childForceExpandHeight = false;
+    content->AddComponent<ContentSizeFitter>()->verticalFit = FitMode::PreferredSize;
+    auto* scroll = screen->AddComponent<ScrollRect>();
+    scroll->content = Handle<RectTransform>(crt);
+    scroll->horizontal = false;
+    std::vector<Label*> prices;
+    for (int i = 0; i < Rows; ++i) prices.push_back(AddRow(content->transform(), i));
+    return prices;
+}
+
+Transform& Hud(World& world) {
+    for (GameObject* root : world.Roots())
+        if (root->GetName() == "HUD") return root->transform();
+    throw std::runtime_error("the store scene has no HUD");
+}
+
+using Clock = std::chrono::steady_clock;
+
+double MsSince(Clock::time_point begin) {
+    return std::chrono::duration<double, std::milli>(Clock::now() - begin).count();
+}
+
+// One frame of the widget layer: its logic (the hooks the world calls: pointers, layout,
+// scroll views, tints) and the draw list the window then draws.
+struct FrameCost {
+    double logicMs = 0;
+    double drawMs = 0;
+};
+
+FrameCost UiFrame(UiSystem& ui, UiDrawList& list) {
+    FrameCost cost;
+    const Clock::time_point begin = Clock::now();
+    ui.PreUpdate();
+    ui.LateUpdate();
+    cost.logicMs = MsSince(begin);
+    const Clock::time_point drawBegin = Clock::now();
+    ui.BuildDrawList(list);
+    cost.drawMs = MsSince(drawBegin);
+    return cost;
+}
+
+void RunUiBench(benchmark::State& state, bool changeOneRow, double targetMs) {
+    scenetest::StoreSceneFixture scene;
+    if (!scene.LoadStore()) {
+        state.SkipWithError("the store scene did not load");
+        return;
+    }
+    scene.harness.Step(10);
+    UiSystem& ui = UiSystem::Of(scene.harness.world);
+    const std::vector<Label*> prices = OpenOrderScreen(Hud(scene.harness.world));
+    UiDrawList list;
+    UiFrame(ui, list);
+    double meanMs = 0, worstMs = 0, drawMs = 0;
+    for (auto _ : state) {
+        double logic = 0, draw = 0;
+        worstMs = 0;
+        for (int frame = 0; frame < Frames; ++frame) {
+            if (changeOneRow)
+                prices[std::size_t(frame * 37 % Rows)]->text = fmt::format("${}.49", frame);
+            const FrameCost cost = UiFrame(ui, list);
+            logic += cost.logicMs;
+            draw += cost.drawMs;
+            worstMs = std::max(worstMs, cost.logicMs);
+        }
+        meanMs = logic / Frames;
+        drawMs = draw / Frames;
+    }
+    state.counters["figure"] = meanMs;
+    state.counters["target"] = targetMs;
+    state.counters["worst_ms"] = worstMs;
+    state.counters["draw_list_ms"] = drawMs;
+    state.counters["relaid_roots"] = ui.layout().relaidRoots();
+    state.counters["draw_commands"] = double(list.Commands().size());
+}
+
+void BM_UiFrameNothingChanges(benchmark::State& state) {
+    RunUiBench(state, false, 0.1);
+}
+BENCHMARK(BM_UiFrameNothingChanges)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+void BM_UiFrameOneRowChanges(benchmark::State& state) {
+    RunUiBench(state, true, 1.0);
+}
+BENCHMARK(BM_UiFrameOneRowChanges)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+} // namespace
