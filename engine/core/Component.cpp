@@ -23,6 +23,7 @@ void Behaviour::SetEnabled(bool enabled) {
     if (enabled == enabled_) return;
     enabled_ = enabled;
     GameObject& go = gameObject();
+    ++go.componentsVersion_;
     if (go.IsTemplate() || !go.activeInHierarchy() || !awoken_) return;
     if (enabled)
         go.world().Enable(*this);

@@ -58,11 +58,12 @@ public:
     T* GetComponentInParent() const;
 
     const std::vector<std::unique_ptr<Component>>& Components() const { return components_; }
-    // Rises whenever a component is added or removed, so a system may keep what it found
-    // on the object until the next change.
+    // Rises whenever a component is added, removed, enabled or disabled, so a system may keep
+    // what it found on the object until the next change.
     std::uint32_t componentsVersion() const { return componentsVersion_; }
 
 private:
+    friend class Behaviour;
     friend class World;
     friend class Transform;
 

@@ -12,57 +12,32 @@ namespace engine {
 
 namespace {
 
+// The first enabled T, as the widget layer has always taken it.
 template <class T>
-const T* FirstEnabled(const std::vector<T*>& list) {
-    for (const T* t : list)
-        if (t->enabled()) return t;
-    return nullptr;
-}
-
-template <class T>
-void Keep(Component* c, std::vector<T*>& list) {
-    if (auto* t = dynamic_cast<T*>(c)) list.push_back(t);
-}
-
-template <class T>
-void KeepFirst(Component* c, T*& slot) {
-    if (!slot) slot = AsComponent<T>(c);
+void KeepFirstEnabled(Component* c, const T*& slot) {
+    if (slot) return;
+    if (const T* t = dynamic_cast<const T*>(c); t && t->enabled()) slot = t;
 }
 
 } // namespace
 
 void UiParts::Collect(const GameObject& object) {
     *this = {};
+    const RectMask* mask = nullptr;
     for (const auto& owned : object.Components()) {
         Component* c = owned.get();
-        Keep(c, graphics);
-        Keep(c, groups);
-        Keep(c, elements);
-        Keep(c, fitters);
-        KeepFirst(c, canvasGroup);
-        KeepFirst(c, mask);
-        KeepFirst(c, canvas);
+        if (auto* g = dynamic_cast<Graphic*>(c)) {
+            graphics.push_back(g);
+            if (!graphic_ && g->enabled()) graphic_ = g;
+        }
+        KeepFirstEnabled(c, group_);
+        KeepFirstEnabled(c, element_);
+        KeepFirstEnabled(c, fitter_);
+        if (!canvasGroup) canvasGroup = AsComponent<CanvasGroup>(c);
+        if (!mask) mask = AsComponent<RectMask>(c);
+        if (!canvas) canvas = AsComponent<Canvas>(c);
     }
-}
-
-const Graphic* UiParts::graphic() const {
-    return FirstEnabled(graphics);
-}
-
-const LayoutGroup* UiParts::group() const {
-    return FirstEnabled(groups);
-}
-
-const LayoutElement* UiParts::element() const {
-    return FirstEnabled(elements);
-}
-
-const ContentSizeFitter* UiParts::fitter() const {
-    return FirstEnabled(fitters);
-}
-
-bool UiParts::HasEnabledMask() const {
-    return mask && mask->enabled();
+    enabledMask_ = mask && mask->enabled();
 }
 
 const UiParts& UiParts::Of(const GameObject& object, UiParts& scratch) {

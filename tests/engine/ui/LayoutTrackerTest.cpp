@@ -109,6 +109,7 @@ TEST_F(LayoutTrackerTest, EveryChangeTheLayoutReadsIsLaidOutInTheSameFrame) {
         {"and shown again takes its place", [&] { rows[2].object->SetActive(true); }},
         {"a row moved to the top", [&] { rows[4].object->transform().SetAsFirstSibling(); }},
         {"an element turned off", [&] { rows[0].icon->SetEnabled(false); }},
+        {"a label turned off sizes its row without it", [&] { rows[2].name->SetEnabled(false); }},
         {"an element's size", [&] { rows[3].icon->preferredHeight = 60; }},
         {"the group's spacing", [&] { column->spacing = 12; }},
         {"the group's padding", [&] { column->padding.top = 40; }},
