@@ -40,7 +40,7 @@ void BM_StoreDayAtCustomerCap(benchmark::State& state) {
     }
     engine::TestHarness& h = scene.harness;
     h.Step(10);
-    const StoreManager* store = StoreManager::Instance();
+    const StoreManager* store = &StoreManager::Instance();
     const std::size_t cap = std::size_t(std::max(0, store->maxCustomers()));
     // Measured all the same when the cap is never reached, so the figure stands beside the
     // reason.
