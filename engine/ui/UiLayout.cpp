@@ -65,24 +65,28 @@ void PlaceChild(RectTransform& child, int axis, float pos, float size) {
 void UiLayout::Run(GameObject& root, Vector2 rootSize, std::uint64_t driverMark) {
     const UiLayout pass(driverMark);
     for (int axis = 0; axis < 2; ++axis) {
-        pass.CalcSizes(root, axis);
-        pass.SetSizes(root, axis, rootSize[axis], &rootSize[axis]);
+        RectTransform* rt = root.GetComponent<RectTransform>();
+        pass.CalcSizes(root, rt, axis);
+        pass.SetSizes(root, rt, axis, rootSize[axis], &rootSize[axis]);
     }
 }
 
 void UiLayout::RunInParent(GameObject& root, Vector2 parentSize, std::uint64_t driverMark) {
     const UiLayout pass(driverMark);
     for (int axis = 0; axis < 2; ++axis) {
-        pass.CalcSizes(root, axis);
-        pass.SetSizes(root, axis, parentSize[axis], nullptr);
+        RectTransform* rt = root.GetComponent<RectTransform>();
+        pass.CalcSizes(root, rt, axis);
+        pass.SetSizes(root, rt, axis, parentSize[axis], nullptr);
     }
 }
 
 bool UiLayout::Visits(const GameObject& child, bool parentHasGroup, std::uint64_t driverMark) {
     if (!child.activeInHierarchy()) return false;
-    if (driverMark == 0 || parentHasGroup) return true;
-    const RectTransform* rt = child.GetComponent<RectTransform>();
-    return !rt || rt->driverMark_ == driverMark;
+    return UiLayout(driverMark).Descends(child.GetComponent<RectTransform>(), parentHasGroup);
+}
+
+bool UiLayout::Descends(const RectTransform* child, bool parentHasGroup) const {
+    return mark_ == 0 || parentHasGroup || !child || child->driverMark_ == mark_;
 }
 
 UiLayout::Totals UiLayout::GroupTotals(const LayoutGroup& group, const GameObject& node, int axis) {
@@ -115,12 +119,14 @@ UiLayout::Totals UiLayout::GroupTotals(const LayoutGroup& group, const GameObjec
     return t;
 }
 
-void UiLayout::CalcSizes(GameObject& node, int axis) const {
-    RectTransform* rt = node.GetComponent<RectTransform>();
+void UiLayout::CalcSizes(GameObject& node, RectTransform* rt, int axis) const {
     const LayoutGroup* group = rt ? rt->parts().group() : nullptr;
-    for (Transform* child : node.transform().Children())
-        if (Visits(child->gameObject(), group != nullptr, mark_))
-            CalcSizes(child->gameObject(), axis);
+    for (Transform* child : node.transform().Children()) {
+        GameObject& go = child->gameObject();
+        if (!go.activeInHierarchy()) continue;
+        RectTransform* childRect = go.GetComponent<RectTransform>();
+        if (Descends(childRect, group != nullptr)) CalcSizes(go, childRect, axis);
+    }
     if (!rt) return;
     const UiParts& parts = rt->parts();
     float min = 0, preferred = 0, flexible = 0;
@@ -146,9 +152,8 @@ void UiLayout::CalcSizes(GameObject& node, int axis) const {
     rt->layout_.flexible[axis] = flexible;
 }
 
-void UiLayout::SetSizes(GameObject& node, int axis, float parentSize,
+void UiLayout::SetSizes(GameObject& node, RectTransform* rt, int axis, float parentSize,
                         const float* forcedSize) const {
-    RectTransform* rt = node.GetComponent<RectTransform>();
     const LayoutGroup* group = rt ? rt->parts().group() : nullptr;
     float size = forcedSize ? *forcedSize : parentSize;
     if (rt) {
@@ -166,9 +171,12 @@ void UiLayout::SetSizes(GameObject& node, int axis, float parentSize,
         rt->layout_.size[axis] = size;
         if (group) PlaceChildren(*group, node, axis, size);
     }
-    for (Transform* child : node.transform().Children())
-        if (Visits(child->gameObject(), group != nullptr, mark_))
-            SetSizes(child->gameObject(), axis, size, nullptr);
+    for (Transform* child : node.transform().Children()) {
+        GameObject& go = child->gameObject();
+        if (!go.activeInHierarchy()) continue;
+        RectTransform* childRect = go.GetComponent<RectTransform>();
+        if (Descends(childRect, group != nullptr)) SetSizes(go, childRect, axis, size, nullptr);
+    }
 }
 
 void UiLayout::PlaceChildren(const LayoutGroup& group, const GameObject& node, int axis,

@@ -34,8 +34,10 @@ private:
     };
     explicit UiLayout(std::uint64_t driverMark) : mark_(driverMark) {}
 
-    void CalcSizes(GameObject& node, int axis) const;
-    void SetSizes(GameObject& node, int axis, float parentSize, const float* forcedSize) const;
+    bool Descends(const RectTransform* child, bool parentHasGroup) const;
+    void CalcSizes(GameObject& node, RectTransform* rt, int axis) const;
+    void SetSizes(GameObject& node, RectTransform* rt, int axis, float parentSize,
+                  const float* forcedSize) const;
     static Totals GroupTotals(const LayoutGroup& group, const GameObject& node, int axis);
     static void PlaceChildren(const LayoutGroup& group, const GameObject& node, int axis,
                               float size);
