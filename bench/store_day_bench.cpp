@@ -13,7 +13,7 @@
 
 #include "engine/ui/UiSystem.h"
 #include "game/Store/StoreManager.h"
-#include "tests/game/Scenes/StoreSceneFixture.h"
+#include "tests/support/StoreFixture.h"
 
 using namespace Veltrane::Marlowick;
 
@@ -33,7 +33,7 @@ std::size_t Present(const StoreManager& store) {
 }
 
 void BM_StoreDayAtCustomerCap(benchmark::State& state) {
-    scenetest::StoreSceneFixture scene;
+    testsupport::StoreFixture scene;
     if (!scene.LoadStore()) {
         state.SkipWithError("the store scene did not load");
         return;

@@ -22,7 +22,7 @@
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/UiDrawList.h"
 #include "engine/ui/UiSystem.h"
-#include "tests/game/Scenes/StoreSceneFixture.h"
+#include "tests/support/StoreFixture.h"
 
 using namespace engine;
 
@@ -134,7 +134,7 @@ FrameCost UiFrame(UiSystem& ui, UiDrawList& list) {
 }
 
 void RunUiBench(benchmark::State& state, bool changeOneRow, double targetMs) {
-    scenetest::StoreSceneFixture scene;
+    testsupport::StoreFixture scene;
     if (!scene.LoadStore()) {
         state.SkipWithError("the store scene did not load");
         return;
