@@ -19,6 +19,7 @@
 #include "game/Products/Product.h"
 #include "game/Store/StoreManager.h"
 #include "game/UI/UIManager.h"
+#include "tests/support/EffectsPlayed.h"
 #include "tests/support/StoreFixture.h"
 
 namespace customertest {
@@ -72,16 +73,7 @@ protected:
 
     // The effects played since the last call, by clip name (music left out).
     std::vector<std::string> Sounds() {
-        auto& device = dynamic_cast<engine::NullAudioDevice&>(
-            engine::AudioSystem::Of(scene.harness.world).device());
-        std::vector<std::string> names;
-        for (const engine::AudioCall& call : device.Calls())
-            if (call.kind == engine::AudioCallKind::Play)
-                if (const engine::NullVoice* voice = device.FindVoice(call.voice))
-                    if (voice->clip.find("Music") == std::string::npos)
-                        names.push_back(voice->clip);
-        device.ClearCalls();
-        return names;
+        return testsupport::TakeEffectsPlayed(scene.harness.world);
     }
 
     // Where customers stand to shop at a unit.

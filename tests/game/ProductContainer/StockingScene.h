@@ -21,6 +21,7 @@
 #include "game/Store/StoreManager.h"
 #include "game/UI/UIManager.h"
 #include "support/StoreFixture.h"
+#include "tests/support/EffectsPlayed.h"
 
 namespace stockingtest {
 
@@ -98,16 +99,7 @@ protected:
 
     // The effects played since the last call (music left out), by clip name, in order.
     std::vector<std::string> Sounds() {
-        auto& device = dynamic_cast<engine::NullAudioDevice&>(
-            engine::AudioSystem::Of(scene.harness.world).device());
-        std::vector<std::string> names;
-        for (const engine::AudioCall& call : device.Calls())
-            if (call.kind == engine::AudioCallKind::Play)
-                if (const engine::NullVoice* voice = device.FindVoice(call.voice))
-                    if (voice->clip.find("Music") == std::string::npos)
-                        names.push_back(voice->clip);
-        device.ClearCalls();
-        return names;
+        return testsupport::TakeEffectsPlayed(scene.harness.world);
     }
 
     // The toast's text without its colour tag; "" when nothing was said.
