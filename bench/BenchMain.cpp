@@ -66,24 +66,40 @@ public:
 private:
     void Keep(const Run& run) {
         const std::string name = run.run_name.str();
-        auto it =
-            std::find_if(rows_.begin(), rows_.end(), [&](const Row& r) { return r.name == name; });
-        if (it == rows_.end()) {
-            Row row;
-            row.name = name;
-            it = rows_.insert(rows_.end(), std::move(row));
-        }
-        Row& row = *it;
         if (run.error_occurred) {
+            Row& row = RowNamed(name);
             row.failed = true;
             row.error = run.error_message;
             return;
         }
-        const benchmark::Counter* target = Find(run, marlowick_bench::TargetCounter);
-        const bool atLeast = Find(run, marlowick_bench::AtLeastCounter) != nullptr;
         const bool ownFigure = Find(run, marlowick_bench::FigureCounter) != nullptr;
-        const double figure = FigureOf(run);
-        row.unit = ownFigure ? "" : benchmark::GetTimeUnitString(run.time_unit);
+        KeepFigure(RowNamed(name), FigureOf(run), Find(run, marlowick_bench::TargetCounter),
+                   Find(run, marlowick_bench::AtLeastCounter) != nullptr,
+                   ownFigure ? "" : benchmark::GetTimeUnitString(run.time_unit));
+        const std::string prefix =
+            marlowick_bench::TargetCounter + std::string(marlowick_bench::LabelSeparator);
+        for (const auto& [key, target] : run.counters) {
+            if (key.rfind(prefix, 0) != 0) continue;
+            const std::string label = key.substr(prefix.size());
+            const std::string figureKey = marlowick_bench::FigureCounter +
+                                          std::string(marlowick_bench::LabelSeparator) + label;
+            if (const benchmark::Counter* figure = Find(run, figureKey.c_str()))
+                KeepFigure(RowNamed(name + " " + label), figure->value, &target, false, "");
+        }
+    }
+
+    Row& RowNamed(const std::string& name) {
+        auto it =
+            std::find_if(rows_.begin(), rows_.end(), [&](const Row& r) { return r.name == name; });
+        if (it != rows_.end()) return *it;
+        Row row;
+        row.name = name;
+        return *rows_.insert(rows_.end(), std::move(row));
+    }
+
+    static void KeepFigure(Row& row, double figure, const benchmark::Counter* target, bool atLeast,
+                           const std::string& unit) {
+        row.unit = unit;
         row.hasTarget = target != nullptr;
         row.atLeast = atLeast;
         if (target) row.target = target->value;

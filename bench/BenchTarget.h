@@ -33,4 +33,15 @@ inline void FigureAtLeast(benchmark::State& state, double figure, double limit) 
     state.counters[AtLeastCounter] = 1;
 }
 
+// A bench with a second bounded figure (a worst frame beside a mean) names it; the table shows
+// it in a row of its own, "<bench> <label>". The counters are "figure:<label>" and
+// "target:<label>".
+inline constexpr const char* LabelSeparator = ":";
+
+inline void AlsoFigureAtMost(benchmark::State& state, const std::string& label, double figure,
+                             double limit) {
+    state.counters[FigureCounter + std::string(LabelSeparator) + label] = figure;
+    state.counters[TargetCounter + std::string(LabelSeparator) + label] = limit;
+}
+
 } // namespace marlowick_bench

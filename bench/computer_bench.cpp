@@ -6,7 +6,6 @@
 
 #include <algorithm>
 #include <chrono>
-#include <cstdio>
 #include <deque>
 #include <malloc.h>
 #include <vector>
@@ -19,6 +18,8 @@
 #include "game/UI/PC/PCMonitor.h"
 #include "game/UI/UIManager.h"
 #include "tests/support/StoreFixture.h"
+
+#include "BenchTarget.h"
 
 using namespace Veltrane::Marlowick;
 using Clock = std::chrono::steady_clock;
@@ -66,8 +67,8 @@ void BM_BuildCatalogueRows(benchmark::State& state) {
     state.counters["rows"] = double(rows);
     const double median = Median(rounds);
     state.counters["median_ms"] = median;
+    marlowick_bench::FigureAtMost(state, median, 5.0);
     if (rows < data.ProductDB().size()) state.SkipWithError("not every product got its row");
-    if (median > 5.0) state.SkipWithError("building the catalogue's rows takes more than 5 ms");
 }
 BENCHMARK(BM_BuildCatalogueRows)->UseManualTime()->Iterations(31)->Unit(benchmark::kMillisecond);
 
@@ -120,8 +121,7 @@ void BM_CheckoutFiftyLines(benchmark::State& state) {
     }
     const double median = Median(rounds);
     state.counters["median_ms"] = median;
-    if (median > 1.0) std::fprintf(stderr, "checkout median %.3f ms\n", median);
-    if (median > 1.0) state.SkipWithError("a checkout of 50 lines takes more than 1 ms");
+    marlowick_bench::FigureAtMost(state, median, 1.0);
 }
 BENCHMARK(BM_CheckoutFiftyLines)->UseManualTime()->Iterations(15)->Unit(benchmark::kMillisecond);
 

@@ -17,6 +17,8 @@
 #include "game/Store/StoreManager.h"
 #include "tests/support/StoreFixture.h"
 
+#include "BenchTarget.h"
+
 using namespace Veltrane::Marlowick;
 
 namespace {
@@ -108,8 +110,8 @@ void BM_ThirtyCustomers(benchmark::State& state) {
                      meanMs, worstMs, times[times.size() * 99 / 100], wallTotal / frames,
                      *std::max_element(walls.begin(), walls.end()));
     }
-    if (meanMs > 1.0) state.SkipWithError("30 customers average more than 1 ms a frame");
-    if (worstMs > 3.0) state.SkipWithError("a frame with 30 customers took more than 3 ms");
+    marlowick_bench::FigureAtMost(state, meanMs, 1.0);
+    marlowick_bench::AlsoFigureAtMost(state, "worst", worstMs, 3.0);
 }
 BENCHMARK(BM_ThirtyCustomers)->Iterations(1)->Unit(benchmark::kMillisecond);
 

@@ -8,7 +8,6 @@
 
 #include <algorithm>
 #include <chrono>
-#include <cstdio>
 #include <vector>
 
 #include "engine/core/Time.h"
@@ -16,6 +15,8 @@
 #include "game/Furnitures/Furniture.h"
 #include "game/PlayerController.h"
 #include "tests/support/StoreFixture.h"
+
+#include "BenchTarget.h"
 
 using namespace Veltrane::Marlowick;
 using Clock = std::chrono::steady_clock;
@@ -79,8 +80,8 @@ void BM_CarryThroughAFullStore(benchmark::State& state) {
     const double median = Median(frames);
     state.counters["median_ms"] = median;
     state.counters["blocked_frames"] = double(touched);
+    marlowick_bench::FigureAtMost(state, median, 0.1);
     if (touched == 0) state.SkipWithError("the carried piece never touched another");
-    if (median > 0.1) state.SkipWithError("a carried frame takes more than 0.1 ms");
 }
 BENCHMARK(BM_CarryThroughAFullStore)
     ->UseManualTime()
@@ -108,8 +109,7 @@ void BM_PlaceInAFullStore(benchmark::State& state) {
     }
     const double median = Median(rounds);
     state.counters["median_ms"] = median;
-    std::printf("place median %.3f ms\n", median);
-    if (median > 20) state.SkipWithError("placing with the rebuild takes more than 20 ms");
+    marlowick_bench::FigureAtMost(state, median, 20);
 }
 BENCHMARK(BM_PlaceInAFullStore)->UseManualTime()->Iterations(15)->Unit(benchmark::kMillisecond);
 

@@ -15,6 +15,8 @@
 #include "game/Store/StoreManager.h"
 #include "tests/support/StoreFixture.h"
 
+#include "BenchTarget.h"
+
 using namespace Veltrane::Marlowick;
 
 namespace {
@@ -67,8 +69,7 @@ void BM_StoreDayAtCustomerCap(benchmark::State& state) {
         meanMs = total / MeasuredFrames;
         layoutMs = layout / MeasuredFrames;
     }
-    state.counters["figure"] = meanMs;
-    state.counters["target"] = 1.0;
+    marlowick_bench::FigureAtMost(state, meanMs, 1.0);
     state.counters["worst_ms"] = worstMs;
     state.counters["layout_share"] = meanMs > 0 ? layoutMs / meanMs : 0;
     state.counters["customer_cap"] = double(cap);
