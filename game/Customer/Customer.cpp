@@ -46,20 +46,6 @@ UnitReservations& Reservations() {
     return engine::World::Current().GetOrAddSystem<UnitReservations>();
 }
 
-// A random shelf of the unit that holds a product, or null when every shelf is empty.
-Shelf* StockedShelf(const ShelvingUnit& unit) {
-    std::vector<Shelf*> stocked;
-    for (const auto& shelf : unit.Shelves())
-        if (shelf && shelf->Product()) stocked.push_back(shelf.Get());
-    if (stocked.empty()) return nullptr;
-    return stocked[std::size_t(engine::Random::Range(0, int(stocked.size())))];
-}
-
-// Where a customer stands to shop: one metre in front of the unit.
-engine::Vector3 FrontOf(const ShelvingUnit& unit) {
-    return unit.transform().TransformPoint(engine::Vector3::forward);
-}
-
 } // namespace
 
 // ---- creation ------------------------------------------------------------------------------
@@ -121,7 +107,7 @@ engine::Routine Customer::FindShelvingUnit() {
     reserved_ = false;
     if (!unit) co_return;
     Reserve(*unit);
-    if (engine::NavMeshAgent* walker = agent_.Get()) walker->SetDestination(FrontOf(*unit));
+    if (engine::NavMeshAgent* walker = agent_.Get()) walker->SetDestination(unit->Front());
     for (;;) {
         ShelvingUnit* target = shelvingUnit_.Get();
         if (!target) co_return; // removed from the store while the customer walked
@@ -144,8 +130,8 @@ engine::Routine Customer::FindShelvingUnit() {
 engine::Routine Customer::PickProduct() {
     ShelvingUnit* unit = shelvingUnit_.Get();
     if (!unit) co_return;
-    Shelf* shelf = StockedShelf(*unit);
-    if (!shelf || unit->IsMoving() || !shelf->Product()) {
+    Shelf* shelf = unit->GetShelf();
+    if (!shelf || unit->IsMoving()) {
         ReleaseShelvingUnit();
         co_return;
     }
