@@ -8,7 +8,7 @@
 
 #include <chrono>
 
-#include "tests/game/Player/PlayerScene.h"
+#include "tests/game/PlayerScene.h"
 
 using namespace playertest;
 using Clock = std::chrono::steady_clock;

@@ -12,7 +12,11 @@ function(marlowick_test_module area module)
     if(NOT files)
         return()
     endif()
-    set(target "${area}_${module}_tests")
+    marlowick_test_executable("${area}_${module}_tests" "${files}" ${ARGN})
+endfunction()
+
+# A test executable of the given sources, linked with the libraries that follow.
+function(marlowick_test_executable target files)
     add_executable(${target} ${files})
     target_link_libraries(${target} PRIVATE ${ARGN} GTest::gtest GTest::gtest_main GTest::gmock)
     target_include_directories(${target} PRIVATE ${PROJECT_SOURCE_DIR}/tests)
@@ -20,4 +24,14 @@ function(marlowick_test_module area module)
         WORKING_DIRECTORY ${PROJECT_SOURCE_DIR}
         PROPERTIES ENVIRONMENT "MARLOWICK_ASSETS=${PROJECT_SOURCE_DIR}/assets"
         DISCOVERY_TIMEOUT 60)
+endfunction()
+
+# Window tests start the game binary under xvfb-run: it is built first and they are told
+# where it is.
+function(marlowick_needs_game_binary target)
+    if(TARGET marlowick AND TARGET ${target})
+        add_dependencies(${target} marlowick)
+        target_compile_definitions(${target} PRIVATE
+            MARLOWICK_GAME_BINARY="$<TARGET_FILE:marlowick>")
+    endif()
 endfunction()

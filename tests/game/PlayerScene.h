@@ -1,4 +1,4 @@
-// tests/game/Player/PlayerScene.h
+// tests/game/PlayerScene.h
 // A headless scene built in code around the player: the shipped tuning asset (for its
 // layers), a floor, the player with its camera and hold point, scripted input, and helpers
 // that put usable objects where the player's aiming ray meets them.

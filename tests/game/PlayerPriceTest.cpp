@@ -7,7 +7,7 @@
 #include "game/ProductContainer/Shelf.h"
 #include "game/UI/PriceCustomizer.h"
 #include "game/UI/UIManager.h"
-#include "tests/game/Player/PlayerScene.h"
+#include "tests/game/PlayerScene.h"
 
 using namespace playertest;
 using State = PlayerController::State;

@@ -223,7 +223,7 @@ TEST_F(GameLaunch, GamesStartedTogetherNeverTearTheSave) {
 
 #else
 TEST(GameLaunch, NeedsTheGameBinary) {
-    FAIL() << "MARLOWICK_GAME_BINARY is not defined; see tests/game/CMakeLists.txt";
+    FAIL() << "MARLOWICK_GAME_BINARY is not defined; see tests/app/CMakeLists.txt";
 }
 #endif
 

@@ -5,7 +5,7 @@
 #include <cmath>
 
 #include "engine/audio/AudioClip.h"
-#include "tests/game/Player/PlayerScene.h"
+#include "tests/game/PlayerScene.h"
 
 using namespace playertest;
 using engine::Vector3;

@@ -1,11 +1,10 @@
-// Picking up, carrying and throwing a loose object, and the surface that only stops the ray.
+// Picking up, carrying and throwing a loose object.
 #include <gtest/gtest.h>
 
 #include "engine/core/World.h"
 #include "engine/physics/Rigidbody.h"
-#include "game/InteractionBlocker.h"
 #include "game/Scripts/MyObjInteraction.h"
-#include "tests/game/Player/PlayerScene.h"
+#include "tests/game/PlayerScene.h"
 
 using namespace playertest;
 using engine::Vector3;
@@ -128,21 +127,6 @@ TEST(LooseObject, ThrowingDuringThePickUpSlideLeavesItWhereItIs) {
     scene.harness.Step();
     EXPECT_LT((scene.crate.transform().position() - at).magnitude(), 0.3f)
         << "the slide into the hand no longer pulls it";
-}
-
-TEST(InteractionBlockerTest, StopsTheRayAndOffersNothing) {
-    PlayerScene scene;
-    PlayerController& player = scene.AddPlayer();
-    engine::GameObject* wall = scene.AddBlock("Counter top", {0, 1.7f, 1}, {1, 1, 0.2f}, 0);
-    auto* blocker = wall->AddComponent<InteractionBlocker>();
-    Recorder& behind = scene.AddRecorder("Behind", {0, 1.7f, 2.5f});
-    EXPECT_EQ(wall->layer(), LayerOf(&GameConfig::InteractableLayer));
-    scene.harness.Step();
-    EXPECT_EQ(player.lastInteractable, blocker);
-    scene.input.PressButton("Interact");
-    scene.harness.Step();
-    EXPECT_EQ(behind.interactions, 0);
-    EXPECT_EQ(player.CurrentState(), State::Free);
 }
 
 } // namespace

@@ -4,7 +4,7 @@
 
 #include "engine/core/World.h"
 #include "game/Furnitures/Furniture.h"
-#include "tests/game/Player/PlayerScene.h"
+#include "tests/game/PlayerScene.h"
 
 using namespace playertest;
 using engine::Vector3;
