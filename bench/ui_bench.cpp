@@ -150,7 +150,7 @@ void RunUiBench(benchmark::State& state, bool changeOneRow, double targetMs) {
         worstMs = 0;
         for (int frame = 0; frame < Frames; ++frame) {
             if (changeOneRow)
-                prices[std::size_t(frame * 37 % Rows)]->text = fmt::format("${}.49", frame);
+                prices[std::size_t(frame * 37 % Rows)]->SetText(fmt::format("${}.49", frame));
             const FrameCost cost = UiFrame(ui, list);
             logic += cost.logicMs;
             draw += cost.drawMs;

@@ -95,7 +95,7 @@ void HouseAdScreen::Tick(float seconds) {
     if (!counting && callbacks_.rewarded && !rewardPaid_) PayReward();
     if (Label* label = countdown_.Get()) {
         label->gameObject().SetActive(counting);
-        label->text = CountdownText(remaining_);
+        label->SetText(CountdownText(remaining_));
     }
     if (Button* close = closeButton_.Get()) close->gameObject().SetActive(!counting);
 }

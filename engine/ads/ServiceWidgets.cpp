@@ -25,7 +25,7 @@ GameObject* MakeWidget(GameObject& parent, const std::string& name, const Placem
     go->transform().SetParent(&parent.transform(), false);
     auto* rect = go->AddComponent<RectTransform>();
     rect->anchorMin = rect->anchorMax = rect->pivot = placement.anchor;
-    rect->anchoredPosition = placement.offset;
+    rect->SetAnchoredPosition(placement.offset);
     rect->sizeDelta = placement.size;
     return go;
 }
@@ -45,7 +45,7 @@ Image* MakePanel(GameObject& parent, const std::string& name, const Placement& p
 
 Label* MakeLabel(GameObject& parent, const std::string& text, float fontSize, const Color& color) {
     auto* label = MakeStretched(parent, "Text")->AddComponent<Label>();
-    label->text = text;
+    label->SetText(text);
     label->fontSize = fontSize;
     label->color = color;
     label->alignment = TextAlign::Center;

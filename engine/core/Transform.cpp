@@ -139,6 +139,7 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
     const Quaternion r = rotation();
     const Vector3 s = lossyScale();
     const bool wasActive = gameObject().activeInHierarchy();
+    Transform* oldParent = parent_;
     Detach();
     Attach(parent, parent ? parent->children_.size() : 0);
     if (worldPositionStays) {
@@ -149,7 +150,7 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
     }
     dirty_ = false;
     MarkDirty();
-    gameObject().world().NoteHierarchyChanged();
+    gameObject().world().NoteParentChanged(*this, oldParent);
     gameObject().OnParentChanged(wasActive);
 }
 
@@ -179,6 +180,7 @@ void Transform::SetSiblingIndex(std::size_t index) {
     Transform* parent = parent_;
     Detach();
     Attach(parent, index);
+    gameObject().world().NoteParentChanged(*this, parent);
 }
 
 void Transform::SetAsLastSibling() {

@@ -345,7 +345,10 @@ void World::DestroyObjectNow(GameObject& root) {
                 Guard("OnDestroy", *b, [&] { b->OnDestroy(); });
         routines_.StopAllOnObject(go); // OnDestroy may have started some
     }
-    root.transform().Detach();
+    if (Transform* parent = root.transform().parent()) {
+        root.transform().Detach();
+        NoteParentChanged(root.transform(), parent);
+    }
     RemoveRoot(root);
     for (GameObject* go : tree) {
         for (auto& c : go->components_)
@@ -445,6 +448,11 @@ void World::AddSystem(std::unique_ptr<WorldSystem> system) {
 template <class F>
 void World::ForEachSystem(F&& f) {
     for (std::size_t i = 0; i < systems_.size(); ++i) f(*systems_[i]);
+}
+
+void World::NoteParentChanged(Transform& moved, Transform* oldParent) {
+    ++hierarchyEpoch_;
+    ForEachSystem([&](WorldSystem& s) { s.OnParentChanged(moved, oldParent); });
 }
 
 void World::SetRandomSource(RandomSource* source) {

@@ -98,10 +98,10 @@ public:
     // cheaply that nothing moved since it last looked.
     std::uint64_t transformEpoch() const { return transformEpoch_; }
     void NoteTransformChanged() { ++transformEpoch_; }
-    // Rises whenever an object changes parent, for systems that keep what they found up or
-    // down the tree.
+    // Rises whenever an object changes parent or its place among its siblings, for systems
+    // that keep what they found up or down the tree; they also hear which one moved.
     std::uint64_t hierarchyEpoch() const { return hierarchyEpoch_; }
-    void NoteHierarchyChanged() { ++hierarchyEpoch_; }
+    void NoteParentChanged(Transform& moved, Transform* oldParent);
 
     int activeScene() const { return activeScene_; }
     void SetActiveScene(int scene) { activeScene_ = scene; }

@@ -3,6 +3,8 @@
 
 namespace engine {
 
+class Transform;
+
 // A service the frame loop drives at fixed points (tweens, physics, navigation,
 // animation, rendering, input). Each hook runs once per frame, after the components'
 // callbacks of the same phase; systems run in the order they were added.
@@ -15,6 +17,9 @@ public:
     virtual void LateUpdate() {}            // after LateUpdate
     virtual void Render() {}
     virtual void EndOfFrame() {} // after end-of-frame routines, before destruction
+    // An object changed parent or its place among its siblings, or left its parent for good
+    // (destroyed); `oldParent` is where it was, null for a root.
+    virtual void OnParentChanged(Transform& /*moved*/, Transform* /*oldParent*/) {}
 };
 
 } // namespace engine

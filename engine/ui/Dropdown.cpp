@@ -49,9 +49,9 @@ void Dropdown::RefreshShownValue() {
     const DropdownOption* option = value_ >= 0 && std::size_t(value_) < options.size()
                                        ? &options[std::size_t(value_)]
                                        : nullptr;
-    if (Label* caption = captionText.Get()) caption->text = option ? option->text : std::string();
+    if (Label* caption = captionText.Get()) caption->SetText(option ? option->text : std::string());
     if (Image* image = captionImage.Get()) {
-        image->sprite = option ? option->image : Sprite{};
+        image->SetSprite(option ? option->image : Sprite{});
         image->SetEnabled(option &&
                           (option->image.runtimeTexture || !option->image.texture.empty()));
     }

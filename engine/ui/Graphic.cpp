@@ -2,6 +2,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/MathFields.h"
+#include "engine/ui/LayoutTracker.h"
 #include "engine/ui/RectTransform.h"
 
 namespace engine {
@@ -12,6 +13,14 @@ RectTransform* Graphic::rectTransform() const {
 
 bool Graphic::PreferredSize(int, float, float&) const {
     return false;
+}
+
+void Graphic::OnEnable() {
+    NoteWidgetToggled(gameObject());
+}
+
+void Graphic::OnDisable() {
+    NoteWidgetToggled(gameObject());
 }
 
 Color Graphic::DrawColor(const UiDrawContext& context) const {

@@ -33,6 +33,9 @@ public:
 
 protected:
     Color DrawColor(const UiDrawContext& context) const;
+    // What the graphic shows sizes its widget, so turning it on or off tells the layout.
+    void OnEnable() override;
+    void OnDisable() override;
 
 private:
     Color tint_ = Color::white;

@@ -105,12 +105,20 @@ bool Image::PreferredSize(int axis, float, float& size) const {
     return true;
 }
 
+void Image::SetSprite(Sprite value) {
+    const bool same = value.texture == sprite.texture && value.rect == sprite.rect &&
+                      value.pixelsPerUnit == sprite.pixelsPerUnit &&
+                      value.runtimeTexture == sprite.runtimeTexture;
+    sprite = std::move(value);
+    if (!same) NoteLayoutChange(gameObject(), LayoutTracker::Change::Content);
+}
+
 void Image::SetNativeSize() {
     RectTransform* rt = rectTransform();
     const Vector2 natural = NaturalSize();
     if (!rt || natural.x <= 0 || natural.y <= 0) return;
-    rt->anchorMax = rt->anchorMin;
-    rt->sizeDelta = natural;
+    rt->SetAnchorMax(rt->anchorMin);
+    rt->SetSizeDelta(natural);
 }
 
 void Image::Reflect(FieldVisitor& v) {

@@ -28,6 +28,8 @@ public:
     bool fillClockwise = true;
     bool preserveAspect = false;
 
+    // A new sprite may size the widget differently, so the layout hears of it.
+    void SetSprite(Sprite value);
     // Sizes the widget to the sprite's natural size.
     void SetNativeSize();
 

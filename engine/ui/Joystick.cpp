@@ -27,12 +27,12 @@ void Joystick::OnDrag(const PointerEventData& data) {
         input = Vector2::zero;
     SetInput(input);
     if (RectTransform* h = handle.Get())
-        h->anchoredPosition = Vector2::Scale(input, radius) * handleRange;
+        h->SetAnchoredPosition(Vector2::Scale(input, radius) * handleRange);
 }
 
 void Joystick::OnPointerUp(const PointerEventData&) {
     SetInput(Vector2::zero);
-    if (RectTransform* h = handle.Get()) h->anchoredPosition = Vector2::zero;
+    if (RectTransform* h = handle.Get()) h->SetAnchoredPosition(Vector2::zero);
 }
 
 void Joystick::SetInput(Vector2 input) {
@@ -44,7 +44,7 @@ void Joystick::SetInput(Vector2 input) {
 
 void Joystick::OnDisable() {
     input_ = Vector2::zero;
-    if (RectTransform* h = handle.Get()) h->anchoredPosition = Vector2::zero;
+    if (RectTransform* h = handle.Get()) h->SetAnchoredPosition(Vector2::zero);
     if (InputSystem* system = gameObject().world().GetSystem<InputSystem>())
         system->ReleaseVirtualInputs(this);
 }

@@ -34,6 +34,18 @@ std::vector<RichTextRun> Label::Runs(float size) const {
     return runs;
 }
 
+void Label::SetText(std::string value) {
+    if (value == text) return;
+    text = std::move(value);
+    NoteLayoutChange(gameObject(), LayoutTracker::Change::Content);
+}
+
+void Label::SetFontSize(float value) {
+    if (value == fontSize) return;
+    fontSize = value;
+    NoteLayoutChange(gameObject(), LayoutTracker::Change::Content);
+}
+
 Label::CacheKey Label::KeyFor(float width, float height) const {
     CacheKey k;
     k.text = text;

@@ -15,7 +15,8 @@ namespace engine {
 // off. fontSize is the em size in canvas units; a line is about 1.16 em tall with DejaVu Sans.
 // With autoSize the size shrinks from fontSizeMax (down to fontSizeMin) until the text fits.
 // Text overflows the rectangle rather than being cut. Layouts are cached and redone only
-// when the text, the size or the rectangle change.
+// when the text, the size or the rectangle change. The text and the size change through
+// their setters once the label is built, so the layout sees them (see LayoutTracker.h).
 class Label final : public Graphic {
 public:
     std::string text;
@@ -31,7 +32,8 @@ public:
     float lineSpacing = 1.0f;
     std::vector<Sprite> sprites; // what <sprite=N> shows; <sprite name=x> finds x by file name
 
-    void SetText(std::string value) { text = std::move(value); }
+    void SetText(std::string value);
+    void SetFontSize(float value);
 
     // The layout for the current rectangle (text space: y down from the rectangle's top).
     const TextLayoutResult& GetLayout() const;

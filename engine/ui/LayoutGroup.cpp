@@ -10,11 +10,24 @@ namespace {
 // Groups and fitters tell the widget layer while they are on, so it lays out only their trees.
 void Register(Behaviour& driver) {
     UiSystem::Of(driver.gameObject().world()).layout().AddDriver(driver);
+    NoteWidgetToggled(driver.gameObject());
 }
 
 void Unregister(Behaviour& driver) {
     if (UiSystem* ui = driver.gameObject().world().GetSystem<UiSystem>())
         ui->layout().RemoveDriver(driver);
+    NoteWidgetToggled(driver.gameObject());
+}
+
+void NoteChanged(Behaviour& setting) {
+    NoteLayoutChange(setting.gameObject(), LayoutTracker::Change::Content);
+}
+
+template <class T>
+void Set(Behaviour& owner, T& field, T value) {
+    if (field == value) return;
+    field = value;
+    NoteChanged(owner);
 }
 
 } // namespace
@@ -25,6 +38,51 @@ void LayoutGroup::OnEnable() {
 
 void LayoutGroup::OnDisable() {
     Unregister(*this);
+}
+
+void LayoutGroup::SetPadding(RectOffset value) {
+    const RectOffset& p = padding;
+    if (p.left == value.left && p.right == value.right && p.top == value.top &&
+        p.bottom == value.bottom)
+        return;
+    padding = value;
+    NoteChanged(*this);
+}
+
+void LayoutGroup::SetSpacing(float value) {
+    Set(*this, spacing, value);
+}
+
+void LayoutGroup::SetChildAlignment(TextAnchor value) {
+    Set(*this, childAlignment, value);
+}
+
+void LayoutElement::OnEnable() {
+    NoteWidgetToggled(gameObject());
+}
+
+void LayoutElement::OnDisable() {
+    NoteWidgetToggled(gameObject());
+}
+
+void LayoutElement::SetIgnoreLayout(bool value) {
+    Set(*this, ignoreLayout, value);
+}
+
+void LayoutElement::SetMinSize(int axis, float value) {
+    Set(*this, axis == 0 ? minWidth : minHeight, value);
+}
+
+void LayoutElement::SetPreferredSize(int axis, float value) {
+    Set(*this, axis == 0 ? preferredWidth : preferredHeight, value);
+}
+
+void LayoutElement::SetFlexibleSize(int axis, float value) {
+    Set(*this, axis == 0 ? flexibleWidth : flexibleHeight, value);
+}
+
+void ContentSizeFitter::SetFit(int axis, FitMode value) {
+    Set(*this, axis == 0 ? horizontalFit : verticalFit, value);
 }
 
 void ContentSizeFitter::OnEnable() {

@@ -36,7 +36,8 @@ enum class TextAnchor {
 // inner size when flexible, else keeps its preferred size, aligned by childAlignment. Without
 // control of a size the child keeps its own size (sizeDelta) and is only positioned. The
 // group's own minimum and preferred sizes (padding included) feed a ContentSizeFitter.
-// Driven children are anchored to the group's top-left corner.
+// Driven children are anchored to the group's top-left corner. Settings changed after the
+// group is built go through the setters, which tell the layout (see LayoutTracker.h).
 class LayoutGroup : public Behaviour {
 public:
     RectOffset padding;
@@ -49,6 +50,10 @@ public:
     bool reverseArrangement = false;
 
     virtual bool isVertical() const = 0;
+
+    void SetPadding(RectOffset value);
+    void SetSpacing(float value);
+    void SetChildAlignment(TextAnchor value);
 
     void Reflect(FieldVisitor& v) override;
 
@@ -75,7 +80,17 @@ public:
     float preferredWidth = -1, preferredHeight = -1;
     float flexibleWidth = -1, flexibleHeight = -1;
 
+    // Per axis: 0 the width, 1 the height.
+    void SetIgnoreLayout(bool value);
+    void SetMinSize(int axis, float value);
+    void SetPreferredSize(int axis, float value);
+    void SetFlexibleSize(int axis, float value);
+
     void Reflect(FieldVisitor& v) override;
+
+protected:
+    void OnEnable() override;
+    void OnDisable() override;
 };
 
 enum class FitMode { Unconstrained, MinSize, PreferredSize };
@@ -86,6 +101,8 @@ class ContentSizeFitter final : public Behaviour {
 public:
     FitMode horizontalFit = FitMode::Unconstrained;
     FitMode verticalFit = FitMode::Unconstrained;
+
+    void SetFit(int axis, FitMode value); // 0 horizontal, 1 vertical
 
     void Reflect(FieldVisitor& v) override;
 

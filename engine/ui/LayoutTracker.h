@@ -2,9 +2,9 @@
 #pragma once
 
 #include <cstdint>
-#include <string>
 #include <vector>
 
+#include "engine/core/Handle.h"
 #include "engine/math/Vector2.h"
 
 namespace engine {
@@ -12,48 +12,34 @@ namespace engine {
 class Behaviour;
 class Canvas;
 class GameObject;
-class Graphic;
-class LayoutGroup;
-class RectTransform;
-class World;
-
-// What the layout pass read last time, as a flat list of words and texts. Writing a frame's
-// values over the last one's tells whether any differs, without a copy when none does.
-class LayoutStamp {
-public:
-    void Begin() {
-        word_ = 0;
-        text_ = 0;
-        changed_ = false;
-    }
-    void Put(std::uint32_t value);
-    void Put(float value);
-    void Put(Vector2 value);
-    void Put(const void* pointer);
-    void Put(const std::string& text);
-    // Whether anything differed from the last stamp (or the stamp grew or shrank).
-    bool End();
-
-private:
-    std::vector<std::uint32_t> words_;
-    std::vector<std::string> texts_;
-    std::size_t word_ = 0, text_ = 0;
-    bool changed_ = false;
-};
+class Transform;
 
 // Runs the layout only where it can change something and only when something it reads has
 // changed. The layout groups and size fitters register while enabled; the topmost of them on
-// each branch under a canvas is a layout root. Each frame every root's inputs are stamped
-// (the parent's size, the rectangles, visibility and order of its children, the settings of
-// groups, fitters and elements, the texts and sprites that size content) and a root is laid
-// out again when its stamp differs. A canvas without layout components costs nothing.
+// each branch under a canvas is a layout root. Nothing is compared frame by frame: the
+// setters of what the layout reads (a widget's rectangle, a label's text and font, an image's
+// sprite, the settings of groups, elements and fitters) and the widgets' components turning
+// on or off tell the tracker, which lays out again the root above a change the pass would
+// read, or the root above a group whose children come, go or change order. A root is also
+// laid out again when the size it is given changes (the screen, a parent), and every root
+// when the roots themselves may change (a driver comes, goes or moves). A canvas without
+// layout components costs nothing.
+//
+// A field written directly, past its setter, is seen only with the next change of its root.
 class LayoutTracker {
 public:
     void AddDriver(Behaviour& driver);
     void RemoveDriver(Behaviour& driver);
 
+    // What changed about an object: what sizes its own content (its rectangle, its text,
+    // its components), or the set of its children.
+    enum class Change : std::uint8_t { Content, Children };
+    void Note(GameObject& object, Change change);
+    // An object changed parent or place (see WorldSystem::OnParentChanged).
+    void NoteMoved(Transform& moved, Transform* oldParent);
+
     // Lays out the roots under the given (enabled, root) canvases that changed.
-    void Update(const World& world, const std::vector<Canvas*>& canvases);
+    void Update(const std::vector<Canvas*>& canvases);
     // How many roots the last Update laid out again, for tests and benches.
     int relaidRoots() const { return relaid_; }
 
@@ -62,26 +48,35 @@ private:
         GameObject* object = nullptr;
         const Canvas* canvas = nullptr; // the root canvas above it, compared, never read
         bool isCanvas = false;          // the root is the canvas itself
-        LayoutStamp stamp;
+        bool dirty = true;
+        Vector2 parentSize{-1, -1}; // what it was last laid out in
+    };
+    struct Pending {
+        Handle<GameObject> object;
+        Change change = Change::Content;
     };
 
-    void FindRoots(const World& world);
+    void FindRoots();
     void AddRootOf(Behaviour& driver);
+    void TakePending();
+    bool Matters(const GameObject& object, Change change) const;
+    bool HoldsDriver(const Transform& top) const;
+    Root* RootAbove(const GameObject& object);
     static Vector2 ParentSize(const Root& root);
-    void StampRoot(Root& root, Vector2 parentSize, bool& changed) const;
-    void StampNode(const GameObject& node, bool parentHasGroup, LayoutStamp& stamp) const;
-    static void StampRect(const RectTransform& rt, bool driven, LayoutStamp& stamp);
-    static void StampDrivers(const RectTransform& rt, LayoutStamp& stamp);
-    static void StampGraphic(const Graphic& graphic, const RectTransform& rt, LayoutStamp& stamp);
-    static void StampGroup(const LayoutGroup& group, LayoutStamp& stamp);
 
     std::vector<Behaviour*> drivers_;
     std::uint64_t driversVersion_ = 1;
-    std::uint64_t rootsVersion_ = 0;
-    std::uint64_t rootsEpoch_ = 0;
-    std::uint64_t mark_ = 0; // rises with every search for roots; 0 is never a mark
+    std::uint64_t rootsVersion_ = 0; // the drivers' version the roots were found for
+    std::uint64_t mark_ = 0;         // rises with every search for roots; 0 is never a mark
     std::vector<Root> roots_;
+    std::vector<Pending> pending_;
     int relaid_ = 0;
 };
+
+// Tells the widget layer of the object's world that something the layout may read changed.
+void NoteLayoutChange(GameObject& object, LayoutTracker::Change change);
+// An object's widget component turned on or off: its content changed, and so did its
+// parent's set of children when the whole object came or went.
+void NoteWidgetToggled(GameObject& object);
 
 } // namespace engine

@@ -46,6 +46,10 @@ SpaceWalk Walk(const Transform& t) {
     return {Compose(up.space, t), up.inCanvas};
 }
 
+bool Same(Vector2 a, Vector2 b) {
+    return a.x == b.x && a.y == b.y;
+}
+
 } // namespace
 
 Vector2 RectSpace::ToLocal(Vector2 screen) const {
@@ -89,25 +93,69 @@ RectSpace RectTransform::ParentSpace() const {
     return up.space;
 }
 
+void RectTransform::NoteResized() {
+    NoteLayoutChange(gameObject(), LayoutTracker::Change::Content);
+}
+
+void RectTransform::SetAnchorMin(Vector2 value) {
+    if (Same(value, anchorMin)) return;
+    anchorMin = value;
+    NoteResized();
+}
+
+void RectTransform::SetAnchorMax(Vector2 value) {
+    if (Same(value, anchorMax)) return;
+    anchorMax = value;
+    NoteResized();
+}
+
+void RectTransform::SetAnchors(Vector2 min, Vector2 max) {
+    SetAnchorMin(min);
+    SetAnchorMax(max);
+}
+
+void RectTransform::SetPivot(Vector2 value) {
+    if (Same(value, pivot)) return;
+    pivot = value;
+    NoteResized();
+}
+
+// The pass reads no position, but it puts a group's children back where they belong.
+void RectTransform::SetAnchoredPosition(Vector2 value) {
+    if (Same(value, anchoredPosition)) return;
+    anchoredPosition = value;
+    const Transform* parent = transform().parent();
+    const RectTransform* prt =
+        parent ? parent->gameObject().GetComponent<RectTransform>() : nullptr;
+    if (prt && prt->parts().group()) NoteResized();
+}
+
+void RectTransform::SetSizeDelta(Vector2 value) {
+    if (Same(value, sizeDelta)) return;
+    sizeDelta = value;
+    NoteResized();
+}
+
 void RectTransform::SetPosition(Vector2 screen) {
     const RectSpace parent = ParentSpace();
     const Vector2 delta = screen - Space().origin;
-    anchoredPosition +=
-        Vector2(SafeDivide(delta.x, parent.scale.x), SafeDivide(delta.y, parent.scale.y));
+    SetAnchoredPosition(anchoredPosition + Vector2(SafeDivide(delta.x, parent.scale.x),
+                                                   SafeDivide(delta.y, parent.scale.y)));
 }
 
 void RectTransform::SetSizeWithCurrentAnchors(int axis, float size) {
     const RectSpace parent = ParentSpace();
     const int a = axis == 0 ? 0 : 1;
     const float span = parent.rect.size()[a] * (anchorMax[a] - anchorMin[a]);
-    sizeDelta[a] = size - span;
+    Vector2 delta = sizeDelta;
+    delta[a] = size - span;
+    SetSizeDelta(delta);
 }
 
 void RectTransform::Stretch() {
-    anchorMin = Vector2::zero;
-    anchorMax = Vector2::one;
-    anchoredPosition = Vector2::zero;
-    sizeDelta = Vector2::zero;
+    SetAnchors(Vector2::zero, Vector2::one);
+    SetAnchoredPosition(Vector2::zero);
+    SetSizeDelta(Vector2::zero);
 }
 
 void RectTransform::CollectParts() const {

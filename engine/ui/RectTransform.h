@@ -29,7 +29,8 @@ struct RectSpace {
 // fixed size sizeDelta, otherwise it stretches between the anchor points and sizeDelta is
 // added to that span. anchoredPosition moves the pivot away from the anchor point (between
 // the anchors, weighted by the pivot). Layout groups and size fitters write these fields of
-// the widgets they drive during the widget layer's layout pass.
+// the widgets they drive during the widget layer's layout pass. Everything else writes them
+// through the setters, which tell the layout (see LayoutTracker.h).
 //
 // Screen coordinates are pixels of the drawable with the origin bottom-left, y up. The
 // rectangle is computed from the fields on every call (cheap: a walk to the canvas), so it
@@ -41,6 +42,14 @@ public:
     Vector2 pivot{0.5f, 0.5f};
     Vector2 anchoredPosition;
     Vector2 sizeDelta{100.0f, 100.0f};
+
+    void SetAnchorMin(Vector2 value);
+    void SetAnchorMax(Vector2 value);
+    void SetAnchors(Vector2 min, Vector2 max);
+    void SetPivot(Vector2 value);
+    // Moving a widget is laid out again only where a layout group places it.
+    void SetAnchoredPosition(Vector2 value);
+    void SetSizeDelta(Vector2 value);
 
     // The rectangle in local coordinates (origin at the pivot, canvas units).
     Rect rect() const { return Space().rect; }
@@ -76,6 +85,7 @@ private:
     friend class UiLayout;
     friend class LayoutTracker;
     void CollectParts() const;
+    void NoteResized();
     // Scratch of the layout pass: minimum, preferred and flexible size per axis, and the size
     // the pass settled on.
     struct LayoutScratch {

@@ -93,7 +93,7 @@ void ScrollRect::MoveContent(Vector2 anchoredPosition) {
     if (!c) return;
     if (!horizontal) anchoredPosition.x = c->anchoredPosition.x;
     if (!vertical) anchoredPosition.y = c->anchoredPosition.y;
-    c->anchoredPosition = anchoredPosition;
+    c->SetAnchoredPosition(anchoredPosition);
 }
 
 void ScrollRect::OnBeginDrag(const PointerEventData& data) {
@@ -222,7 +222,9 @@ void ScrollRect::SetNormalizedPosition(int axis, float value) {
     const float contentMin = a == 0 ? b.xMin() : b.yMin();
     const float wantedMin = viewMin - value * hidden;
     const float scale = ParentScale()[a];
-    c->anchoredPosition[a] += (wantedMin - contentMin) / scale;
+    Vector2 moved = c->anchoredPosition;
+    moved[a] += (wantedMin - contentMin) / scale;
+    c->SetAnchoredPosition(moved);
     velocity_[a] = 0;
 }
 

@@ -60,14 +60,12 @@ void Slider::UpdateVisuals() {
             low[a] = 1 - n;
         else
             high[a] = n;
-        fill->anchorMin = low;
-        fill->anchorMax = high;
+        fill->SetAnchors(low, high);
     }
     if (RectTransform* handle = handleRect.Get()) {
         Vector2 low = Vector2::zero, high = Vector2::one;
         low[a] = high[a] = Reversed() ? 1 - n : n;
-        handle->anchorMin = low;
-        handle->anchorMax = high;
+        handle->SetAnchors(low, high);
     }
 }
 

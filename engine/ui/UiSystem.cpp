@@ -361,18 +361,22 @@ void UiSystem::PreUpdate() {
 // ---- layout and drawing --------------------------------------------------------------------
 
 void UiSystem::UpdateLayout() {
-    layout_.Update(*world_, Canvases());
+    layout_.Update(Canvases());
 }
 
 void UiSystem::LateUpdate() {
     const std::vector<Canvas*> canvases = Canvases();
-    layout_.Update(*world_, canvases);
+    layout_.Update(canvases);
     const float dt = world_->clock().unscaledDeltaTime;
     // Copies: a step may enable or disable widgets.
     const std::vector<ScrollRect*> scrolls = scrolls_;
     for (ScrollRect* s : scrolls)
         if (IsUnderLiveCanvas(*s, canvases)) s->Step(dt);
     for (Selectable* s : selectables_) s->RefreshState();
+}
+
+void UiSystem::OnParentChanged(Transform& moved, Transform* oldParent) {
+    layout_.NoteMoved(moved, oldParent);
 }
 
 void UiSystem::Render() {

@@ -86,6 +86,7 @@ public:
     void PreUpdate() override;
     void LateUpdate() override;
     void Render() override;
+    void OnParentChanged(Transform& moved, Transform* oldParent) override;
     // Runs the layout now where it changed, e.g. to read rectangles right after building
     // widgets.
     void UpdateLayout();

@@ -10,9 +10,9 @@ std::string DeliveryObj::WaitText(std::int32_t seconds) {
 
 void DeliveryObj::Initialize_Properties(IPurchasable& Product) {
     obj_ = &Product;
-    if (engine::Image* icon = CartIcon.Get()) icon->sprite = Product.Icon();
-    if (engine::Label* name = ObjNameText.Get()) name->text = Product.Name();
-    if (engine::Label* timer = DeliveryTimer.Get()) timer->text = WaitText(Product.OrderTime());
+    if (engine::Image* icon = CartIcon.Get()) icon->SetSprite(Product.Icon());
+    if (engine::Label* name = ObjNameText.Get()) name->SetText(Product.Name());
+    if (engine::Label* timer = DeliveryTimer.Get()) timer->SetText(WaitText(Product.OrderTime()));
 }
 
 void DeliveryObj::Reflect(engine::FieldVisitor& v) {

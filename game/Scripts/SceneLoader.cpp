@@ -192,7 +192,7 @@ void SceneLoader::ShowReady() {
 }
 
 void SceneLoader::SetText(const std::string& text) {
-    if (engine::Label* label = PersentageText.Get()) label->text = text;
+    if (engine::Label* label = PersentageText.Get()) label->SetText(text);
 }
 
 bool SceneLoader::WaitsForActivationOnly() const {

@@ -298,7 +298,7 @@ engine::Routine PC::ProcessOrder() {
             remaining -= 1;
             if (UIManager* ui = UIManager::TryInstance()) ui->UpdateDeliveryTimer(remaining);
             if (engine::Label* label = stackDeliveryText_.Get())
-                label->text = CountdownText(remaining);
+                label->SetText(CountdownText(remaining));
             co_await engine::WaitForSeconds(1);
         }
         Deliver(order.Get(), front.paid);

@@ -295,7 +295,7 @@ void StoreManager::RestartDay() {
 }
 
 void StoreManager::ShowDayIndicator(bool day) {
-    if (engine::Image* icon = DayNightIcon.Get()) icon->sprite = day ? DayImage : NightImage;
+    if (engine::Image* icon = DayNightIcon.Get()) icon->SetSprite(day ? DayImage : NightImage);
     if (engine::Image* bar = DayNightIconBar.Get()) bar->color = day ? DayBarColor : NightBarColor;
 }
 

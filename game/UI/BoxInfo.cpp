@@ -41,7 +41,7 @@ std::string BoxInfo::InfoText(const Box& box) {
 
 void BoxInfo::UpdateInfo(const Box& box) {
     if (engine::Image* icon = iconImage.Get())
-        icon->sprite = box.Product() ? box.Product()->Icon() : emptyIcon;
+        icon->SetSprite(box.Product() ? box.Product()->Icon() : emptyIcon);
     if (engine::Label* label = infoText.Get()) label->SetText(InfoText(box));
 }
 

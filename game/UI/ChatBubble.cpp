@@ -16,12 +16,12 @@ void ChatBubble::Awake() {
     bubble = GetComponent<engine::Image>();
     chatText = gameObject().GetComponentInChildren<engine::Label>(true);
     if (engine::Image* image = bubble.Get()) image->SetEnabled(false);
-    if (engine::Label* label = chatText.Get()) label->text.clear();
+    if (engine::Label* label = chatText.Get()) label->SetText({});
 }
 
 void ChatBubble::Show(const std::string& chat, engine::Transform& target) {
     if (engine::Image* image = bubble.Get()) image->SetEnabled(true);
-    if (engine::Label* label = chatText.Get()) label->text = chat;
+    if (engine::Label* label = chatText.Get()) label->SetText(chat);
     speaker = &target;
     // Placed at once, so the bubble is never drawn where the template left it.
     Follow(target);

@@ -13,7 +13,7 @@ void InteractMessage::Awake() {
 void InteractMessage::Display(const std::string& message) {
     if (engine::PlayerPrefs::GetInt("Display Interact Message", 1) <= 0) return;
     gameObject().SetActive(true);
-    if (engine::Label* label = messageText_.Get()) label->text = message;
+    if (engine::Label* label = messageText_.Get()) label->SetText(message);
 }
 
 void InteractMessage::Hide() {

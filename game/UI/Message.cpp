@@ -26,12 +26,12 @@ void Message::Awake() {
     canvasGroup_ = GetComponent<engine::CanvasGroup>();
     messageText_ = GetComponentInChildren<engine::Label>(true);
     if (canvasGroup_) canvasGroup_->alpha = 0;
-    if (messageText_) messageText_->text = "";
+    if (messageText_) messageText_->SetText("");
 }
 
 void Message::Log(const std::string& message, std::optional<engine::Color> color, float time) {
     if (engine::Label* label = messageText_.Get())
-        label->text = ColorTag(color.value_or(engine::Color::white)) + message;
+        label->SetText(ColorTag(color.value_or(engine::Color::white)) + message);
     engine::CanvasGroup* group = canvasGroup_.Get();
     if (!group) return;
     // Also drops a fade-out still waiting for its delay.

@@ -27,7 +27,7 @@ void SettingsWindow::ApplyStoredVolumes(engine::AudioMixer& mixer) {
 // no preference and plays no sound.
 engine::Routine SettingsWindow::Start() {
     gameObject().SetActive(false);
-    if (engine::RectTransform* panel = mainPanel.Get()) panel->anchoredPosition = {0, 0};
+    if (engine::RectTransform* panel = mainPanel.Get()) panel->SetAnchoredPosition({0, 0});
     if (engine::Image* backdrop = GetComponent<engine::Image>())
         backdrop->color = engine::Color{0, 0, 0, 0.9f};
     SetUpSlider(bgmSlider.Get(), BgmKey, &SettingsWindow::UpdateBGMVolume);

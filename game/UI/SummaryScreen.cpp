@@ -21,7 +21,7 @@ std::string Money(const engine::Decimal& value) {
 } // namespace
 
 void SummaryScreen::Awake() {
-    if (engine::RectTransform* panel = mainPanel.Get()) panel->anchoredPosition = {0, 0};
+    if (engine::RectTransform* panel = mainPanel.Get()) panel->SetAnchoredPosition({0, 0});
     // The summary's own image is the backdrop that dims the store behind it.
     if (engine::Image* backdrop = GetComponent<engine::Image>()) backdrop->color = {0, 0, 0, 0.4f};
     if (engine::Toggle* toggle = skipToggle.Get())
@@ -41,7 +41,7 @@ void SummaryScreen::Show(const SummaryData& data, ContinueCallback onContinue) {
     gameObject().SetActive(true);
     if (engine::Label* text = valuesText.Get()) {
         const DataManager* manager = DataManager::TryInstance();
-        text->text = ValuesText(data, manager ? manager->PlayerMoney() : engine::Decimal());
+        text->SetText(ValuesText(data, manager ? manager->PlayerMoney() : engine::Decimal()));
     }
     if (engine::Button* button = continueButton.Get()) {
         button->onClick.RemoveAllListeners();

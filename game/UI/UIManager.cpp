@@ -125,7 +125,7 @@ engine::Routine UIManager::InterstitialCycle() {
         std::int32_t n = 5;
         do {
             --n;
-            if (engine::Label* text = AdLoadingText.Get()) text->text = AdCountdownText(n);
+            if (engine::Label* text = AdLoadingText.Get()) text->SetText(AdCountdownText(n));
             co_await engine::WaitForSeconds(1);
         } while (n > 0);
         // A declined ad neither stops nor shortens the cycle.
@@ -239,13 +239,13 @@ void UIManager::UpdateHoldProgress(float progress) {
 
 void UIManager::UpdateDeliveryTimer(std::int32_t time) {
     ToggleDeliveryTimer(true);
-    if (engine::Label* text = deliveryTimerText.Get()) text->text = DeliveryTimerText(time);
+    if (engine::Label* text = deliveryTimerText.Get()) text->SetText(DeliveryTimerText(time));
     if (time < 1) ToggleDeliveryTimer(false);
 }
 
 void UIManager::UpdateSkipAmount(IPurchasable& Obj) {
     if (engine::Label* text = DeliverySkipText.Get())
-        text->text = "Skip:" + std::to_string(Obj.SkipValue());
+        text->SetText("Skip:" + std::to_string(Obj.SkipValue()));
     currentObj_ = &Obj;
 }
 
@@ -277,7 +277,8 @@ ChatBubble* UIManager::ShowChatBubble(const std::string& chat, engine::Transform
 // ---- the customer-rate boost ---------------------------------------------------------------
 
 void UIManager::InitializeBostData() {
-    if (engine::Label* text = Boost_CustomerText.Get()) text->text = BoostText(Boost_CustomerValue);
+    if (engine::Label* text = Boost_CustomerText.Get())
+        text->SetText(BoostText(Boost_CustomerValue));
 }
 
 void UIManager::IncressCustomer_Rate() {

@@ -12,10 +12,10 @@ void CartItem::Initialize(IPurchasable& purchasable, std::int32_t amount) {
     item_ = &purchasable;
     engine::Decimal unit;
     if (!PC::UnitPrice(purchasable, unit)) unit = engine::Decimal();
-    if (engine::Label* label = nameText.Get()) label->text = purchasable.Name();
-    if (engine::Label* label = amountText.Get()) label->text = std::to_string(amount);
+    if (engine::Label* label = nameText.Get()) label->SetText(purchasable.Name());
+    if (engine::Label* label = amountText.Get()) label->SetText(std::to_string(amount));
     if (engine::Label* label = totalText.Get())
-        label->text = "$" + engine::FormatN(unit * engine::Decimal(amount), 2);
+        label->SetText("$" + engine::FormatN(unit * engine::Decimal(amount), 2));
     if (engine::Button* b = removeButton.Get())
         b->onClick.AddListener(*this, [this] {
             // The cart's rebuild may destroy this row first; the handle tells.

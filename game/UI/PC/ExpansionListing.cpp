@@ -34,11 +34,11 @@ std::string ExpansionListing::RequirementText(std::int32_t level, std::int32_t r
 void ExpansionListing::Initialize(Expansion& expansion) {
     expansion_ = &expansion;
     ShowIcon(expansion);
-    if (engine::Label* label = nameText.Get()) label->text = expansion.Name();
+    if (engine::Label* label = nameText.Get()) label->SetText(expansion.Name());
     if (engine::Label* label = priceText.Get())
-        label->text = PriceText(engine::Decimal(expansion.UnlockPrice()));
+        label->SetText(PriceText(engine::Decimal(expansion.UnlockPrice())));
     if (engine::Label* label = descriptionText.Get())
-        label->text = DescriptionText(expansion.AdditionalCustomers());
+        label->SetText(DescriptionText(expansion.AdditionalCustomers()));
     StoreManager* store = StoreManager::TryInstance();
     if (store && store->IsExpansionPurchased(expansion)) {
         DisablePurchasing();
@@ -63,7 +63,7 @@ void ExpansionListing::ShowIcon(const Expansion& expansion) {
         engine::Debug::LogWarningFormat("expansion {} has no icon of its own", expansion.Name());
         return;
     }
-    Icon_Image->sprite = Icon[index];
+    Icon_Image->SetSprite(Icon[index]);
 }
 
 void ExpansionListing::UpdateRequirements(std::int32_t /*ignored*/) {
@@ -76,7 +76,7 @@ void ExpansionListing::UpdateRequirements(std::int32_t /*ignored*/) {
     const bool next = store->IsCurrentExpansion(*expansion);
     const bool available = next && level >= required;
     if (engine::Label* label = requirementText.Get())
-        label->text = RequirementText(level, required, next);
+        label->SetText(RequirementText(level, required, next));
     engine::Button* button = purchaseButton.Get();
     if (button) button->interactable = available;
     if (!available) return;
@@ -95,7 +95,7 @@ void ExpansionListing::HandlePurchase() {
 
 void ExpansionListing::DisablePurchasing() {
     if (engine::Button* button = purchaseButton.Get()) button->gameObject().SetActive(false);
-    if (engine::Label* label = requirementText.Get()) label->text = OwnedText;
+    if (engine::Label* label = requirementText.Get()) label->SetText(OwnedText);
 }
 
 void ExpansionListing::Reflect(engine::FieldVisitor& v) {

@@ -11,15 +11,15 @@ namespace Veltrane::Marlowick {
 
 void FurnitureListing::Initialize(Furniture& furniture) {
     furniture_ = &furniture;
-    if (engine::Image* icon = iconImage.Get()) icon->sprite = furniture.Icon();
-    if (engine::Label* label = nameText.Get()) label->text = furniture.Name();
+    if (engine::Image* icon = iconImage.Get()) icon->SetSprite(furniture.Icon());
+    if (engine::Label* label = nameText.Get()) label->SetText(furniture.Name());
     if (engine::Label* label = sectionText.Get()) {
         const bool general = furniture.Section() == Section::General;
         label->gameObject().SetActive(!general);
-        if (!general) label->text = fmt::format("Section: {}", SectionName(furniture.Section()));
+        if (!general) label->SetText(fmt::format("Section: {}", SectionName(furniture.Section())));
     }
     price_ = furniture.Price();
-    if (engine::Label* label = priceText.Get()) label->text = PriceText(price_);
+    if (engine::Label* label = priceText.Get()) label->SetText(PriceText(price_));
     UpdateAmount(1, false);
     if (engine::Button* b = decreaseButton.Get())
         b->onClick.AddListener(*this, [this] { UpdateAmount(-1, true); });

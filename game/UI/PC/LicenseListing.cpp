@@ -20,12 +20,12 @@ std::string LicenseListing::RequirementText(std::int32_t level, std::int32_t req
 
 void LicenseListing::Initialize(License& license) {
     license_ = &license;
-    if (engine::Label* label = nameText.Get()) label->text = license.Name();
+    if (engine::Label* label = nameText.Get()) label->SetText(license.Name());
     if (engine::Label* label = priceText.Get())
-        label->text = PriceText(engine::Decimal(license.Price()));
+        label->SetText(PriceText(engine::Decimal(license.Price())));
     ShowProductIcons(license);
     if (const Product* icon = license.temoFernitureIcon(); icon && FernitureImage)
-        FernitureImage->sprite = icon->Icon();
+        FernitureImage->SetSprite(icon->Icon());
     if (license.IsOwnedByDefault() || license.CheckPurchased()) {
         DisablePurchasing();
         return;
@@ -47,7 +47,7 @@ void LicenseListing::ShowProductIcons(const License& license) {
         const Product* product = products[i].Get();
         if (!image || !product) continue;
         image->gameObject().SetActive(true);
-        image->sprite = product->Icon();
+        image->SetSprite(product->Icon());
     }
 }
 
@@ -60,7 +60,7 @@ void LicenseListing::UpdatePurchaseAvailability(std::int32_t level) {
             if (Furniture* furniture = object->GetComponent<Furniture>())
                 furniture->licence_purchased = false;
     if (engine::Label* label = requirementText.Get())
-        label->text = RequirementText(level, license->Level());
+        label->SetText(RequirementText(level, license->Level()));
     engine::Button* button = purchaseButton.Get();
     if (level < license->Level()) {
         if (button) button->interactable = false;
@@ -84,7 +84,7 @@ void LicenseListing::HandlePurchase(License& license) {
 void LicenseListing::DisablePurchasing() {
     if (engine::Button* button = purchaseButton.Get()) button->gameObject().SetActive(false);
     if (engine::Label* label = priceText.Get()) label->gameObject().SetActive(false);
-    if (engine::Label* label = requirementText.Get()) label->text = OwnedText;
+    if (engine::Label* label = requirementText.Get()) label->SetText(OwnedText);
 }
 
 void LicenseListing::Reflect(engine::FieldVisitor& v) {

@@ -59,7 +59,7 @@ engine::Routine PCMonitor::Start() {
     if (PC* pc = PC::TryInstance())
         onCartChanged_ = pc->OnCartChanged.SubscribeScoped(
             [this](const Cart& cart) { HandleCartChanged(cart); });
-    if (engine::Label* label = totalPriceText.Get()) label->text = TotalText(engine::Decimal());
+    if (engine::Label* label = totalPriceText.Get()) label->SetText(TotalText(engine::Decimal()));
     for (const auto& screen : screens)
         if (engine::GameObject* object = screen.Get()) object->SetActive(false);
     ToggleActiveScreen(0);
@@ -112,13 +112,13 @@ void PCMonitor::CreateFurnitureListing(Furniture& furniture, bool shown) {
 void PCMonitor::BuildStaffOffers() {
     const GameConfig& config = GameConfig::Instance();
     if (engine::Label* label = cashierPriceText.Get())
-        label->text = PriceText(engine::Decimal(config.CashierCost()));
+        label->SetText(PriceText(engine::Decimal(config.CashierCost())));
     if (engine::Label* label = cashierLVLText.Get())
-        label->text = fmt::format("{} LEVEL REQUIRED", config.CashierLVL());
+        label->SetText(fmt::format("{} LEVEL REQUIRED", config.CashierLVL()));
     if (engine::Label* label = cleanerPriceText.Get())
-        label->text = PriceText(engine::Decimal(config.CleanerCost()));
+        label->SetText(PriceText(engine::Decimal(config.CleanerCost())));
     if (engine::Label* label = cleanerLVLText.Get())
-        label->text = fmt::format("{} LEVEL REQUIRED", config.CleanerLVL());
+        label->SetText(fmt::format("{} LEVEL REQUIRED", config.CleanerLVL()));
 }
 
 void PCMonitor::BindButtons() {
@@ -192,8 +192,8 @@ void PCMonitor::HandleCartChanged(const Cart& cart) {
         if (PC::UnitPrice(*item, unit)) total += unit * engine::Decimal(entry.amount);
         count += entry.amount;
     }
-    if (engine::Label* label = totalPriceText.Get()) label->text = TotalText(total);
-    if (engine::Label* label = cartLabel.Get()) label->text = CartLabelText(count);
+    if (engine::Label* label = totalPriceText.Get()) label->SetText(TotalText(total));
+    if (engine::Label* label = cartLabel.Get()) label->SetText(CartLabelText(count));
 }
 
 void PCMonitor::UpdateProductListing(License& license) {

@@ -19,25 +19,25 @@ std::int32_t AmountStepper::Step(std::int32_t amount, std::int32_t value,
                                  const engine::Decimal& unitPrice, engine::Label* amountText,
                                  engine::Label* totalText) {
     const std::int32_t next = std::clamp(amount + value, MinAmount, MaxAmount);
-    if (amountText) amountText->text = fmt::format("Amount: {}", next);
+    if (amountText) amountText->SetText(fmt::format("Amount: {}", next));
     if (totalText)
-        totalText->text = "Total: $" + engine::FormatN(unitPrice * engine::Decimal(next), 2);
+        totalText->SetText("Total: $" + engine::FormatN(unitPrice * engine::Decimal(next), 2));
     return next;
 }
 
 void ProductListing::Initialize(Product& product) {
     product_ = &product;
-    if (engine::Image* icon = iconImage.Get()) icon->sprite = product.Icon();
-    if (engine::Label* label = nameText.Get()) label->text = product.Name();
+    if (engine::Image* icon = iconImage.Get()) icon->SetSprite(product.Icon());
+    if (engine::Label* label = nameText.Get()) label->SetText(product.Name());
     if (engine::Label* label = categoryText.Get())
-        label->text = Product::CategoryDisplayName(product.ProductCategory());
+        label->SetText(Product::CategoryDisplayName(product.ProductCategory()));
     boxQuantity_ = product.GetBoxQuantity();
     if (engine::Label* label = quantityText.Get())
-        label->text = fmt::format("<sprite=12> <size=30>{} pcs/pack", boxQuantity_);
+        label->SetText(fmt::format("<sprite=12> <size=30>{} pcs/pack", boxQuantity_));
     if (engine::Label* label = sectionText.Get())
-        label->text = fmt::format("Section: {}", SectionName(product.Section()));
+        label->SetText(fmt::format("Section: {}", SectionName(product.Section())));
     singlePrice_ = product.Price() * engine::Decimal(boxQuantity_);
-    if (engine::Label* label = priceText.Get()) label->text = PriceText(singlePrice_);
+    if (engine::Label* label = priceText.Get()) label->SetText(PriceText(singlePrice_));
     UpdateAmount(1, false);
     BindButtons();
 }

@@ -76,8 +76,10 @@ TEST_F(LayoutTest, HorizontalGroupSharesSpareRoomByFlexibility) {
     EXPECT_EQ(b->GetWorldRect(), Rect(200, 100, 200, 400));
 
     // Short of room, children shrink from preferred towards minimum.
-    ea->minWidth = eb->minWidth = 100;
-    ea->preferredWidth = eb->preferredWidth = 200;
+    for (LayoutElement* e : {ea, eb}) {
+        e->SetMinSize(0, 100);
+        e->SetPreferredSize(0, 200);
+    }
     ui().UpdateLayout();
     EXPECT_FLOAT_EQ(a->GetWorldRect().width, 150);
     EXPECT_FLOAT_EQ(b->GetWorldRect().xMin(), 250);

@@ -102,17 +102,20 @@ TEST_F(LayoutTrackerTest, EveryChangeTheLayoutReadsIsLaidOutInTheSameFrame) {
     };
     const std::string longName = "A product name long enough to wrap over three lines or more";
     const Case cases[] = {
-        {"a name that wraps makes its row taller", [&] { rows[1].name->text = longName; }},
-        {"a wider price narrows the name", [&] { rows[1].price->text = "$12,345.67"; }},
-        {"a bigger font", [&] { rows[3].name->fontSize = 32; }},
+        {"a name that wraps makes its row taller", [&] { rows[1].name->SetText(longName); }},
+        {"a wider price narrows the name", [&] { rows[1].price->SetText("$12,345.67"); }},
+        {"a bigger font", [&] { rows[3].name->SetFontSize(32); }},
         {"a hidden row leaves no gap", [&] { rows[2].object->SetActive(false); }},
         {"and shown again takes its place", [&] { rows[2].object->SetActive(true); }},
         {"a row moved to the top", [&] { rows[4].object->transform().SetAsFirstSibling(); }},
         {"an element turned off", [&] { rows[0].icon->SetEnabled(false); }},
         {"a label turned off sizes its row without it", [&] { rows[2].name->SetEnabled(false); }},
-        {"an element's size", [&] { rows[3].icon->preferredHeight = 60; }},
-        {"the group's spacing", [&] { column->spacing = 12; }},
-        {"the group's padding", [&] { column->padding.top = 40; }},
+        {"an element's size", [&] { rows[3].icon->SetPreferredSize(1, 60); }},
+        {"the group's spacing", [&] { column->SetSpacing(12); }},
+        {"the group's padding",
+         [&] {
+             column->SetPadding({5, 5, 40, 5});
+         }},
         {"a row's group turned off",
          [&] { rows[1].object->GetComponent<HorizontalLayoutGroup>()->SetEnabled(false); }},
         {"and on again",
@@ -121,11 +124,17 @@ TEST_F(LayoutTrackerTest, EveryChangeTheLayoutReadsIsLaidOutInTheSameFrame) {
         {"a row destroyed", [&] { harness.world.DestroyImmediate(rows[0].object); }},
         {"a row taken out of the list",
          [&] { rows[3].object->transform().SetParent(&panel->transform(), false); }},
-        {"and changed while outside", [&] { rows[3].name->text = longName; }},
+        {"and changed while outside", [&] { rows[3].name->SetText(longName); }},
         {"and put back", [&] { rows[3].object->transform().SetParent(&list->transform(), false); }},
         {"a placed row pushed away by hand",
-         [&] { rows[2].object->GetComponent<RectTransform>()->anchoredPosition.y += 50; }},
-        {"the panel resized", [&] { panel->anchorMax.x = 0.3f; }},
+         [&] {
+             RectTransform* rt = rows[2].object->GetComponent<RectTransform>();
+             rt->SetAnchoredPosition(rt->anchoredPosition + Vector2(0, 50));
+         }},
+        {"the panel resized",
+         [&] {
+             panel->SetAnchorMax({0.3f, 1.0f});
+         }},
         {"the canvas resized",
          [&] {
              ui().SetScreenSize({900, 720});
@@ -148,7 +157,8 @@ TEST_F(LayoutTrackerTest, ChangesTheLayoutDoesNotReadCostNothing) {
     const std::vector<Rect> before = Rectangles();
     // Moving the whole list (as a scroll view does), tinting, a label's colour, a widget
     // under a row that no group arranges.
-    list->GetComponent<RectTransform>()->anchoredPosition.y += 30;
+    RectTransform* listRect = list->GetComponent<RectTransform>();
+    listRect->SetAnchoredPosition(listRect->anchoredPosition + Vector2(0, 30));
     rows[1].name->color = Color::red;
     GameObject* badge = Widget("badge", {0, 0, 8, 8}, &rows[1].name->gameObject());
     badge->AddComponent<Label>()->text = "new";
@@ -175,7 +185,7 @@ TEST_F(LayoutTrackerTest, ListsShownOrNestedLater) {
     second->transform().SetParent(&rows[0].object->transform(), false);
     harness.Step();
     EXPECT_EQ(AfterFullPass(), Rectangles());
-    line->text = "Nested and changed, long enough to wrap in its narrow new place";
+    line->SetText("Nested and changed, long enough to wrap in its narrow new place");
     harness.Step();
     EXPECT_GT(RelaidRoots(), 0);
     EXPECT_EQ(AfterFullPass(), Rectangles());
