@@ -97,7 +97,7 @@ void LayoutTracker::NoteMoved(Transform& moved, Transform* oldParent) {
     // A driver moved along changes the roots and the branches they lay out.
     if (HoldsDriver(moved)) ++driversVersion_;
     if (oldParent) Note(oldParent->gameObject(), Change::Children);
-    if (Transform* parent = moved.parent()) Note(parent->gameObject(), Change::Children);
+    if (Transform* parent = moved.parent()) Note(parent->gameObject(), Change::Moved);
 }
 
 // Whether a driver was found at or below the object when the roots were last found. A
@@ -113,7 +113,7 @@ bool LayoutTracker::HoldsDriver(const Transform& top) const {
 // Whether the pass reads the change: a content change of a widget it visits (one on a branch
 // with a driver, or a child a group arranges), a change of the children of a group.
 bool LayoutTracker::Matters(const GameObject& object, Change change) const {
-    if (change == Change::Children) return HasGroup(object);
+    if (change != Change::Content) return HasGroup(object);
     const Transform* parent = object.transform().parent();
     return UiLayout::Visits(object, parent && HasGroup(parent->gameObject()), mark_);
 }
@@ -129,9 +129,22 @@ void LayoutTracker::TakePending() {
     for (const Pending& p : pending_) {
         const GameObject* object = p.object.Get();
         if (!object || !Matters(*object, p.change)) continue;
-        if (Root* root = RootAbove(*object)) root->dirty = true;
+        Root* root = RootAbove(*object);
+        if (!root) continue;
+        root->dirty = true;
+        if (p.change == Change::Moved) root->whole = true;
+        MarkStale(*object, *root);
     }
     pending_.clear();
+}
+
+// The pass goes down to the change along this path.
+void LayoutTracker::MarkStale(const GameObject& object, const Root& root) {
+    for (const Transform* at = &object.transform(); at; at = at->parent()) {
+        if (RectTransform* rt = at->gameObject().GetComponent<RectTransform>())
+            rt->layoutStale_ = true;
+        if (&at->gameObject() == root.object) return;
+    }
 }
 
 void LayoutTracker::Update(const std::vector<Canvas*>& canvases) {
@@ -148,12 +161,14 @@ void LayoutTracker::Update(const std::vector<Canvas*>& canvases) {
     for (Root& root : roots_) {
         if (std::find(canvases.begin(), canvases.end(), root.canvas) == canvases.end()) continue;
         const Vector2 parentSize = ParentSize(root);
-        if (!root.dirty && parentSize == root.parentSize) continue;
+        const bool resized = parentSize.x != root.parentSize.x || parentSize.y != root.parentSize.y;
+        if (!root.dirty && !resized) continue;
+        const bool whole = root.whole || resized;
         if (root.isCanvas)
-            UiLayout::Run(*root.object, parentSize, mark_);
+            UiLayout::Run(*root.object, parentSize, mark_, whole);
         else
-            UiLayout::RunInParent(*root.object, parentSize, mark_);
-        root.dirty = false;
+            UiLayout::RunInParent(*root.object, parentSize, mark_, whole);
+        root.dirty = root.whole = false;
         root.parentSize = parentSize;
         ++relaid_;
     }

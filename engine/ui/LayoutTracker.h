@@ -33,7 +33,9 @@ public:
 
     // What changed about an object: what sizes its own content (its rectangle, its text,
     // its components), or the set of its children.
-    enum class Change : std::uint8_t { Content, Children };
+    // Moved: an object came to this one, carrying sizes from where the pass may not have
+    // followed it, so the root it lands in is laid out whole.
+    enum class Change : std::uint8_t { Content, Children, Moved };
     void Note(GameObject& object, Change change);
     // An object changed parent or place (see WorldSystem::OnParentChanged).
     void NoteMoved(Transform& moved, Transform* oldParent);
@@ -49,6 +51,7 @@ private:
         const Canvas* canvas = nullptr; // the root canvas above it, compared, never read
         bool isCanvas = false;          // the root is the canvas itself
         bool dirty = true;
+        bool whole = true;          // laid out from scratch, not only where something changed
         Vector2 parentSize{-1, -1}; // what it was last laid out in
     };
     struct Pending {
@@ -62,6 +65,7 @@ private:
     bool Matters(const GameObject& object, Change change) const;
     bool HoldsDriver(const Transform& top) const;
     Root* RootAbove(const GameObject& object);
+    static void MarkStale(const GameObject& object, const Root& root);
     static Vector2 ParentSize(const Root& root);
 
     std::vector<Behaviour*> drivers_;

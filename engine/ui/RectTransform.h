@@ -98,6 +98,11 @@ private:
     // Which pass of the layout tracker found a layout group or size fitter at or below this
     // widget; the layout visits only such widgets and the children of groups.
     std::uint64_t driverMark_ = 0;
+    // Between a change and the pass that lays it out: something at or below this widget
+    // changed (set from the change up to its root), and the pass changed its width, so the
+    // heights below it are computed again.
+    bool layoutStale_ = false;
+    bool widthMoved_ = false;
     mutable UiParts parts_;
     mutable std::uint32_t partsVersion_ = 0;
     mutable bool partsCollected_ = false;

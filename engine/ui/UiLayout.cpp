@@ -62,8 +62,8 @@ void PlaceChild(RectTransform& child, int axis, float pos, float size) {
 
 } // namespace
 
-void UiLayout::Run(GameObject& root, Vector2 rootSize, std::uint64_t driverMark) {
-    const UiLayout pass(driverMark);
+void UiLayout::Run(GameObject& root, Vector2 rootSize, std::uint64_t driverMark, bool whole) {
+    const UiLayout pass(driverMark, whole);
     for (int axis = 0; axis < 2; ++axis) {
         RectTransform* rt = root.GetComponent<RectTransform>();
         pass.CalcSizes(root, rt, axis);
@@ -71,8 +71,9 @@ void UiLayout::Run(GameObject& root, Vector2 rootSize, std::uint64_t driverMark)
     }
 }
 
-void UiLayout::RunInParent(GameObject& root, Vector2 parentSize, std::uint64_t driverMark) {
-    const UiLayout pass(driverMark);
+void UiLayout::RunInParent(GameObject& root, Vector2 parentSize, std::uint64_t driverMark,
+                           bool whole) {
+    const UiLayout pass(driverMark, whole);
     for (int axis = 0; axis < 2; ++axis) {
         RectTransform* rt = root.GetComponent<RectTransform>();
         pass.CalcSizes(root, rt, axis);
@@ -87,6 +88,12 @@ bool UiLayout::Visits(const GameObject& child, bool parentHasGroup, std::uint64_
 
 bool UiLayout::Descends(const RectTransform* child, bool parentHasGroup) const {
     return mark_ == 0 || parentHasGroup || !child || child->driverMark_ == mark_;
+}
+
+// Whether a widget's sizes along the axis stand as computed last time: nothing at or below
+// it changed and, for the heights, its width did not move.
+bool UiLayout::Keeps(const RectTransform* rt, int axis) const {
+    return !whole_ && rt && !rt->layoutStale_ && !(axis == 1 && rt->widthMoved_);
 }
 
 UiLayout::Totals UiLayout::GroupTotals(const LayoutGroup& group, const GameObject& node, int axis) {
@@ -120,6 +127,7 @@ UiLayout::Totals UiLayout::GroupTotals(const LayoutGroup& group, const GameObjec
 }
 
 void UiLayout::CalcSizes(GameObject& node, RectTransform* rt, int axis) const {
+    if (Keeps(rt, axis)) return;
     const LayoutGroup* group = rt ? rt->parts().group() : nullptr;
     for (Transform* child : node.transform().Children()) {
         GameObject& go = child->gameObject();
@@ -168,7 +176,12 @@ void UiLayout::SetSizes(GameObject& node, RectTransform* rt, int axis, float par
             }
             size = span + rt->sizeDelta[axis];
         }
+        const bool moved = rt->layout_.size[axis] != size;
+        const bool keeps = Keeps(rt, axis) && !moved;
         rt->layout_.size[axis] = size;
+        if (axis == 0 && moved) rt->widthMoved_ = true;
+        if (axis == 1) rt->layoutStale_ = rt->widthMoved_ = false; // the pass's last visit
+        if (keeps) return; // its children keep their sizes and places
         if (group) PlaceChildren(*group, node, axis, size);
     }
     for (Transform* child : node.transform().Children()) {

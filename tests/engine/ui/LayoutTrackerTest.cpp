@@ -116,6 +116,10 @@ TEST_F(LayoutTrackerTest, EveryChangeTheLayoutReadsIsLaidOutInTheSameFrame) {
          [&] {
              column->SetPadding({5, 5, 40, 5});
          }},
+        {"side padding narrows every row, so names wrap again",
+         [&] {
+             column->SetPadding({60, 60, 40, 5});
+         }},
         {"a row's group turned off",
          [&] { rows[1].object->GetComponent<HorizontalLayoutGroup>()->SetEnabled(false); }},
         {"and on again",

@@ -1,7 +1,7 @@
 #include "engine/input/Input.h"
 #include "engine/ui/InputButton.h"
-#include "engine/ui/TouchLookArea.h"
 #include "engine/ui/Joystick.h"
+#include "engine/ui/TouchLookArea.h"
 #include "engine/ui/UiTestSupport.h"
 
 using namespace uitest;
