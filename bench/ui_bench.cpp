@@ -2,7 +2,8 @@
 // The widget layer's logic per frame on the shipped store's HUD with an order screen of 300
 // rows open over it: pointer routing, layout, scroll views and button tints. Nothing
 // changing must cost at most 0.1 ms a frame, one row's price changing each frame at most
-// 1 ms. The draw list the window would then build is timed beside it.
+// 1 ms. The draw list the window would then build is timed beside it. A whole frame of the
+// shipped store with nothing changing spends at most 5 % of its time in the layout.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -23,6 +24,8 @@
 #include "engine/ui/UiDrawList.h"
 #include "engine/ui/UiSystem.h"
 #include "tests/support/StoreFixture.h"
+
+#include "BenchTarget.h"
 
 using namespace engine;
 
@@ -159,8 +162,7 @@ void RunUiBench(benchmark::State& state, bool changeOneRow, double targetMs) {
         meanMs = logic / Frames;
         drawMs = draw / Frames;
     }
-    state.counters["figure"] = meanMs;
-    state.counters["target"] = targetMs;
+    marlowick_bench::FigureAtMost(state, meanMs, targetMs);
     state.counters["worst_ms"] = worstMs;
     state.counters["draw_list_ms"] = drawMs;
     state.counters["relaid_roots"] = ui.layout().relaidRoots();
@@ -176,5 +178,33 @@ void BM_UiFrameOneRowChanges(benchmark::State& state) {
     RunUiBench(state, true, 1.0);
 }
 BENCHMARK(BM_UiFrameOneRowChanges)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+// The store left alone for 1,000 frames: each whole frame is timed, and after it the layout
+// is asked again, which is what the frame itself paid for its layout with nothing changed.
+void BM_StoreFrameLayoutShare(benchmark::State& state) {
+    testsupport::StoreFixture scene;
+    if (!scene.LoadStore()) {
+        state.SkipWithError("the store scene did not load");
+        return;
+    }
+    scene.harness.Step(10);
+    UiSystem& ui = UiSystem::Of(scene.harness.world);
+    double frameMs = 0, layoutMs = 0;
+    for (auto _ : state) {
+        frameMs = layoutMs = 0;
+        for (int frame = 0; frame < Frames; ++frame) {
+            const Clock::time_point begin = Clock::now();
+            scene.harness.Step();
+            frameMs += MsSince(begin);
+            const Clock::time_point layoutBegin = Clock::now();
+            ui.UpdateLayout();
+            layoutMs += MsSince(layoutBegin);
+        }
+    }
+    marlowick_bench::FigureAtMost(state, 100.0 * layoutMs / frameMs, 5.0);
+    state.counters["frame_ms"] = frameMs / Frames;
+    state.counters["layout_ms"] = layoutMs / Frames;
+}
+BENCHMARK(BM_StoreFrameLayoutShare)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 } // namespace
