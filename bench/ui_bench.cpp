@@ -136,13 +136,19 @@ FrameCost UiFrame(UiSystem& ui, UiDrawList& list) {
     return cost;
 }
 
-void RunUiBench(benchmark::State& state, bool changeOneRow, double targetMs) {
-    testsupport::StoreFixture scene;
+// The shipped store after its first frames; false (the bench skipped) when it did not load.
+bool StartStore(testsupport::StoreFixture& scene, benchmark::State& state) {
     if (!scene.LoadStore()) {
         state.SkipWithError("the store scene did not load");
-        return;
+        return false;
     }
     scene.harness.Step(10);
+    return true;
+}
+
+void RunUiBench(benchmark::State& state, bool changeOneRow, double targetMs) {
+    testsupport::StoreFixture scene;
+    if (!StartStore(scene, state)) return;
     UiSystem& ui = UiSystem::Of(scene.harness.world);
     const std::vector<Label*> prices = OpenOrderScreen(Hud(scene.harness.world));
     UiDrawList list;
@@ -183,11 +189,7 @@ BENCHMARK(BM_UiFrameOneRowChanges)->Iterations(1)->Unit(benchmark::kMillisecond)
 // is asked again, which is what the frame itself paid for its layout with nothing changed.
 void BM_StoreFrameLayoutShare(benchmark::State& state) {
     testsupport::StoreFixture scene;
-    if (!scene.LoadStore()) {
-        state.SkipWithError("the store scene did not load");
-        return;
-    }
-    scene.harness.Step(10);
+    if (!StartStore(scene, state)) return;
     UiSystem& ui = UiSystem::Of(scene.harness.world);
     double frameMs = 0, layoutMs = 0;
     for (auto _ : state) {
