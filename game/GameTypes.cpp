@@ -49,6 +49,7 @@
 #include "game/UI/InteractMessage.h"
 #include "game/UI/Message.h"
 #include "game/UI/PC/CartItem.h"
+#include "game/UI/PC/DeliveryList.h"
 #include "game/UI/PC/ExpansionListing.h"
 #include "game/UI/PC/FurnitureListing.h"
 #include "game/UI/PC/LicenseListing.h"
@@ -122,6 +123,7 @@ void RegisterGameTypes() {
     ComponentRegistry::Register<ExpansionListing>("ExpansionListing");
     ComponentRegistry::Register<CartItem>("CartItem");
     ComponentRegistry::Register<DeliveryObj>("DeliveryObj");
+    ComponentRegistry::Register<DeliveryList>("DeliveryList");
     ComponentRegistry::Register<CashRegister>("CashRegister");
     ComponentRegistry::Register<PaymentTerminal>("PaymentTerminal");
     ComponentRegistry::Register<VirtualKeyboard>("VirtualKeyboard");

@@ -235,19 +235,18 @@ void PC::Checkout() {
         Toast("Cart is empty. Add products or furnitures first.", true);
         return;
     }
-    std::vector<engine::Handle<IPurchasable>> units;
+    // The total is what CalculateOrderPrice gives for the expanded units, summed per entry:
+    // a unit's price takes a box fit to work out, once per line is enough.
     std::vector<PurchaseOrder> orders;
+    engine::Decimal total;
     for (const CartEntry& entry : cart_) {
         const IPurchasable* item = entry.item.Get();
         engine::Decimal price;
         // Never paid for and never queued: a product without a box would be free goods.
-        if (!item || !UnitPrice(*item, price)) continue;
-        for (std::int32_t i = 0; i < entry.amount; ++i) {
-            units.push_back(entry.item);
-            orders.push_back({entry.item, price});
-        }
+        if (!item || !UnitPrice(*item, price) || entry.amount <= 0) continue;
+        orders.insert(orders.end(), std::size_t(entry.amount), PurchaseOrder{entry.item, price});
+        total += price * engine::Decimal(entry.amount);
     }
-    const engine::Decimal total = CalculateOrderPrice(units);
     DataManager* data = DataManager::TryInstance();
     if (!data || data->PlayerMoney() < total) {
         Toast("You don't have enough money!", true);
@@ -265,13 +264,30 @@ void PC::Checkout() {
 // ---- the delivery list and the delivery routine --------------------------------------------
 
 void PC::InitializeStackList() {
+    engine::Debug::LogFormat("Purchase List{}", purchaseOrders_.size());
+    stackDeliveryText_.Reset();
+    countdown_.clear();
+    rowsStale_ = true;
+    if (DeliveryListShown()) BuildDeliveryRows();
+}
+
+bool PC::DeliveryListShown() const {
+    const engine::Transform* list = SpownPoint.Get();
+    return list && list->gameObject().activeInHierarchy();
+}
+
+void PC::RefreshDeliveryRows() {
+    if (rowsStale_) BuildDeliveryRows();
+}
+
+void PC::BuildDeliveryRows() {
+    rowsStale_ = false;
     for (const auto& row : deliveryObjList_) {
         engine::Debug::Log("Loop");
         engine::Destroy(row);
     }
     deliveryObjList_.clear();
     stackDeliveryText_.Reset();
-    engine::Debug::LogFormat("Purchase List{}", purchaseOrders_.size());
     const DeliveryObj* templ = DeliveryObjTemplate.Get();
     if (!templ) return;
     for (const PurchaseOrder& order : purchaseOrders_) {
@@ -282,6 +298,13 @@ void PC::InitializeStackList() {
         deliveryObjList_.push_back(&row->gameObject());
         if (!stackDeliveryText_) stackDeliveryText_ = row->DeliveryTimer.Get();
     }
+    if (engine::Label* label = stackDeliveryText_.Get(); label && !countdown_.empty())
+        label->SetText(countdown_);
+}
+
+void PC::ShowCountdown(std::int32_t remaining) {
+    countdown_ = CountdownText(remaining);
+    if (engine::Label* label = stackDeliveryText_.Get()) label->SetText(countdown_);
 }
 
 engine::Routine PC::ProcessOrder() {
@@ -297,8 +320,7 @@ engine::Routine PC::ProcessOrder() {
             if (SkipLoop) remaining = 0;
             remaining -= 1;
             if (UIManager* ui = UIManager::TryInstance()) ui->UpdateDeliveryTimer(remaining);
-            if (engine::Label* label = stackDeliveryText_.Get())
-                label->SetText(CountdownText(remaining));
+            ShowCountdown(remaining);
             co_await engine::WaitForSeconds(1);
         }
         Deliver(order.Get(), front.paid);

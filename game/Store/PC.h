@@ -77,9 +77,15 @@ public:
     const std::vector<PurchaseOrder>& PurchaseOrders() const { return purchaseOrders_; }
     // What the queued orders were paid, the one being counted down included.
     engine::Decimal PendingValue() const;
-    const std::vector<engine::Handle<engine::GameObject>>& DeliveryObjList() const {
+    // The delivery rows, one per queued order in queue order. They are built only while
+    // their list is shown (making fifty of them is most of a checkout's cost); asking for
+    // them brings them up to date.
+    const std::vector<engine::Handle<engine::GameObject>>& DeliveryObjList() {
+        RefreshDeliveryRows();
         return deliveryObjList_;
     }
+    // Rebuilds the rows when the queue changed since they were made.
+    void RefreshDeliveryRows();
     bool IsProcessing() const { return isProcessing_; }
     PlayerController* player() const { return player_.Get(); }
 
@@ -109,6 +115,9 @@ protected:
 private:
     engine::Routine LoadOrderProgram();
     void RaiseCartChanged();
+    bool DeliveryListShown() const;
+    void BuildDeliveryRows();
+    void ShowCountdown(std::int32_t remaining);
     void SetMonitorText(const std::string& text);
     void DeliverProduct(class Product& product, const engine::Transform& point);
     void DeliverFurniture(class Furniture& furniture, const engine::Transform& point);
@@ -121,6 +130,10 @@ private:
     std::vector<PurchaseOrder> purchaseOrders_;
     std::vector<engine::Handle<engine::GameObject>> deliveryObjList_;
     engine::Handle<engine::Label> stackDeliveryText_;
+    // The rows no longer match the queue; the list was hidden when it changed.
+    bool rowsStale_ = false;
+    // What the first row's countdown reads, kept for rows built after it was written.
+    std::string countdown_;
     engine::Handle<PlayerController> player_;
     engine::ScopedSubscription onSave_;
     bool isProcessing_ = false;

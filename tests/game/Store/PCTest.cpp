@@ -211,6 +211,46 @@ TEST_F(PCTest, ASkipEndsTheWaitAtTheNextTickAndNeverCarriesOver) {
     EXPECT_EQ(Boxes().size(), before + 2);
 }
 
+// The rows under the shown list: name and countdown of each, in order.
+std::vector<std::pair<std::string, std::string>> ListedRows(const PC& pc) {
+    std::vector<std::pair<std::string, std::string>> rows;
+    for (engine::Transform* child : pc.SpownPoint->Children())
+        if (const auto* row = child->gameObject().GetComponent<DeliveryObj>())
+            rows.emplace_back(row->ObjNameText->text, row->DeliveryTimer->text);
+    return rows;
+}
+
+TEST_F(PCTest, DeliveryRowsAreMadeWhenTheirListIsShownAndFollowTheQueueWhileItIs) {
+    Product& goods = BoxedProduct(12, 150);
+    goods.orderTime = 3;
+    Furniture& piece = Piece(4000);
+    piece.orderTime = 1;
+    SetMoney("1000");
+    pc->AddToCart(goods, 2);
+    pc->AddToCart(piece, 1);
+    pc->Checkout();
+    StepSeconds(1.5);
+    EXPECT_TRUE(ListedRows(*pc).empty()) << "nothing is made while the list is hidden";
+
+    ui->StackOrderUIFun();
+    using Rows = std::vector<std::pair<std::string, std::string>>;
+    EXPECT_EQ(ListedRows(*pc), (Rows{{goods.Name(), "00:01"},
+                                     {goods.Name(), DeliveryObj::WaitText(3)},
+                                     {piece.Name(), DeliveryObj::WaitText(1)}}))
+        << "shown with the running countdown";
+    StepSeconds(2);
+    EXPECT_EQ(ListedRows(*pc),
+              (Rows{{goods.Name(), "00:02"}, {piece.Name(), DeliveryObj::WaitText(1)}}))
+        << "a delivery under the shown list rebuilds it at once";
+
+    ui->StackDeliveryUI->SetActive(false);
+    StepSeconds(5);
+    EXPECT_TRUE(pc->PurchaseOrders().empty());
+    ui->StackOrderUIFun();
+    Step();
+    EXPECT_TRUE(ListedRows(*pc).empty()) << "rows of orders delivered while hidden are gone";
+}
+
 TEST_F(PCTest, TheSaveKeepsWhatTheQueueCostAndTheNextLoadPaysItBack) {
     Product& goods = BoxedProduct(12, 150);
     goods.orderTime = 30;
