@@ -73,6 +73,7 @@ void DataManager::Awake() {
     try {
         LoadDatabases();
         LoadGameData();
+        MarkPurchasedFurniture(licenseDB_, furnitureDB_);
         isLoaded_ = true;
     } catch (const std::exception& e) {
         // Without catalogues there is no game to run, and none to save: the player's file

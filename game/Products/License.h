@@ -12,6 +12,8 @@
 
 namespace Veltrane::Marlowick {
 
+class Furniture;
+
 // A purchasable permission to order a group of products and furniture. Owning it is
 // not stored: it counts as bought when all its products are licensed.
 class License final : public engine::DataAsset {
@@ -37,5 +39,11 @@ public:
     std::vector<engine::Handle<Product>> products;
     std::vector<engine::Handle<engine::GameObject>> Furniture;
 };
+
+// Marks each furniture template of the catalogue purchased when a licence it belongs to is
+// owned, or no licence lists it; the rest reads not purchased. The templates carry the mark
+// only in memory, so it is worked out again from the game each time it loads.
+void MarkPurchasedFurniture(const std::vector<License*>& licenses,
+                            const std::vector<Furniture*>& catalogue);
 
 } // namespace Veltrane::Marlowick

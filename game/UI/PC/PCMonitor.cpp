@@ -88,11 +88,11 @@ void PCMonitor::BuildListings() {
                 engine::Instantiate(*templ, expansionListingParent.Get())->Initialize(*e);
 }
 
-// The furniture templates carry no licence flag of their own: what belongs to an owned
-// licence, or to none, is offered; the licence rows then withdraw what is not owned yet.
+// What belongs to an owned licence, or to none, is offered; the licence rows then withdraw
+// what is not owned yet.
 void PCMonitor::OfferOwnedFurniture() const {
-    for (Furniture* furniture : DataManager::TryInstance()->FurnitureDB())
-        if (furniture) furniture->licence_purchased = true;
+    const DataManager& data = *DataManager::TryInstance();
+    MarkPurchasedFurniture(data.LicenseDB(), data.FurnitureDB());
 }
 
 void PCMonitor::CreateProductListing(Product& product) {

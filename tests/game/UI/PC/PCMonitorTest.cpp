@@ -14,6 +14,7 @@
 #include "game/UI/PC/LicenseListing.h"
 #include "game/UI/PC/ProductListing.h"
 #include "tests/game/Store/ComputerScene.h"
+#include "tests/support/TempDir.h"
 
 namespace computertest {
 namespace {
@@ -244,6 +245,52 @@ TEST_F(PCMonitorTest, OnlyThePressedExtraScreenShowsAndItsButtonIsOpaque) {
         EXPECT_EQ(images[i]->color.a, i == 1 ? 1.0f : 0.5f) << i;
         EXPECT_EQ(monitor->SkinsButton[i].Screen->activeSelf(), i == 1) << i;
     }
+}
+
+// Whether a licence is owned decides whether its furniture reads purchased and is offered:
+// owned from the start, owned through the saved game, or not owned.
+TEST(PCMonitorSavedLicences, ASavedGameLoadsWithTheFurnitureOfItsOwnedLicencesPurchased) {
+    const std::string bought = "Frozen Foods";
+    testsupport::TempDir dir;
+    testsupport::SaveStoreAt(dir.Path(), 9, 0, [&](DataManager& data) {
+        for (const License* license : data.LicenseDB())
+            if (license->Name() == bought)
+                for (const auto& product : license->Products())
+                    data.Data().LicensedProducts->Add(product->ProductID());
+    });
+    testsupport::StoreFixture scene(dir.Path());
+    ASSERT_TRUE(scene.LoadStore());
+    const DataManager& data = DataManager::Instance();
+    // Read as soon as the game is loaded, and again once the order screen has its rows.
+    const auto check = [&](bool rows) {
+        int checked = 0;
+        for (const License* license : data.LicenseDB()) {
+            const bool owned = license->IsOwnedByDefault() || license->CheckPurchased();
+            EXPECT_EQ(owned, license->IsOwnedByDefault() || license->Name() == bought)
+                << license->Name();
+            for (const auto& object : license->furniture()) {
+                SCOPED_TRACE(license->Name() + " / " + object->GetName() +
+                             (rows ? " with rows" : " at load"));
+                EXPECT_EQ(object->GetComponent<Furniture>()->licence_purchased, owned);
+                for (const Furniture* piece : data.FurnitureDB())
+                    if (piece->gameObject().GetName() == object->GetName()) {
+                        EXPECT_EQ(piece->licence_purchased, owned);
+                        ++checked;
+                    }
+                if (!rows) continue;
+                const PCMonitor& monitor = *UIManager::Instance().PCMonitor();
+                for (FurnitureListing* row :
+                     Rows<FurnitureListing>(*monitor.furnitureListingParent))
+                    if (row->furniture()->gameObject().GetName() == object->GetName()) {
+                        EXPECT_EQ(row->gameObject().activeSelf(), owned);
+                    }
+            }
+        }
+        EXPECT_EQ(checked, int(data.FurnitureDB().size())) << "every piece in one licence";
+    };
+    check(false);
+    scene.Step(3);
+    check(true);
 }
 
 // Scene data that does not fit the code is left out with a warning, never a crash.
