@@ -2,9 +2,9 @@
 // The shipped store scene, HUD included, headless at 60 frames a second: the shelves stocked
 // and priced as a player leaves them, the store open in the morning with the game's own
 // clock and spawn timer and a cashier hired, customers come until the cap stands in the
-// store, then a minute of play at the cap. The game logic plus the widget layer must average
-// at most 1 ms a frame; the worst frame and the share of a frame the layout takes are
-// reported beside it.
+// store, then a minute of frames that begin with the cap in the store. The game logic plus
+// the widget layer must average at most 1 ms a frame; the worst frame and the share of a
+// frame the layout takes are reported beside it.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
