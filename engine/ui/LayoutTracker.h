@@ -25,7 +25,9 @@ class Transform;
 // when the roots themselves may change (a driver comes, goes or moves). A canvas without
 // layout components costs nothing.
 //
-// A field written directly, past its setter, is seen only with the next change of its root.
+// A field written directly, past its setter, is seen only with the next change of its root;
+// so is a bare rectangle (no graphic, group, element or fitter on it or below it) turned on
+// or off inside a group, as nothing on it hears of that.
 class LayoutTracker {
 public:
     void AddDriver(Behaviour& driver);
