@@ -11,6 +11,7 @@
 
 #include "engine/serial/NrbfBytes.h"
 #include "game/Data/SaveClassRecords.h"
+#include "game/Data/SaveFields.h"
 #include "game/Data/SaveSchema.h"
 
 namespace Veltrane::Marlowick {
@@ -352,10 +353,36 @@ private:
         b.IsOpen = Boolean();
     }
 
-    void Shelf(ShelfData& s, std::int32_t id) {
-        ClassHeader(ClassId::Shelf, id);
-        s.ProductID = Int32();
-        s.Quantity = Int32();
+    // A record in an object of its own.
+    template <class T>
+    void Object(T& record, std::int32_t id) {
+        ClassHeader(save_schema::SaveRecord<T>::Id, id);
+        Members(record);
+    }
+
+    template <class T>
+    void Members(T& record) {
+        save_schema::ForEachField<T>([&](const auto& field) { Member(field, record); });
+    }
+
+    template <class F>
+    void Member(const F& field, typename F::OwnerType& record) {
+        using save_schema::Wire;
+        auto& value = record.*field.member;
+        if constexpr (F::wire == Wire::Int32)
+            value = Int32();
+        else if constexpr (F::wire == Wire::Int64)
+            value = Int64();
+        else if constexpr (F::wire == Wire::Single)
+            value = Single();
+        else if constexpr (F::wire == Wire::Boolean)
+            value = Boolean();
+        else if constexpr (F::wire == Wire::Money)
+            value = Money();
+        else if constexpr (F::wire == Wire::Text || F::wire == Wire::KindName)
+            value = ReadText();
+        else
+            static_assert(F::wire == Wire::Int32, "a wire type the reader does not know");
     }
 
     void Price(CustomPrice& p, std::int32_t id) {
@@ -450,7 +477,7 @@ private:
         case Queued::Box:
             return Box(As<BoxData>(p), p.id);
         case Queued::Shelf:
-            return Shelf(As<ShelfData>(p), p.id);
+            return Object(As<ShelfData>(p), p.id);
         case Queued::Price:
             return Price(As<CustomPrice>(p), p.id);
         case Queued::Summary:

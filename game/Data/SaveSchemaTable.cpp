@@ -1,7 +1,10 @@
 #include "game/Data/SaveSchemaTable.h"
 
+#include "game/Data/SaveFields.h"
 #include "game/Data/SaveSchema.h"
 
+#include <array>
+#include <type_traits>
 #include <vector>
 
 namespace Veltrane::Marlowick::save_schema {
@@ -29,6 +32,42 @@ constexpr SlotType kDecimal = Primitive(PrimitiveType::Decimal);
 constexpr SlotType kText{Kind::Text, PrimitiveType::Int32, {}};
 constexpr SlotType Of(Kind kind, std::string_view record = {}) {
     return {kind, PrimitiveType::Int32, record};
+}
+
+template <class F>
+constexpr SlotType SlotOf() {
+    if constexpr (F::wire == Wire::Int32)
+        return kInt32;
+    else if constexpr (F::wire == Wire::Int64)
+        return kInt64;
+    else if constexpr (F::wire == Wire::Single)
+        return kSingle;
+    else if constexpr (F::wire == Wire::Boolean)
+        return kBoolean;
+    else if constexpr (F::wire == Wire::Money)
+        return kDecimal;
+    else if constexpr (F::wire == Wire::Text || F::wire == Wire::KindName)
+        return kText;
+    else if constexpr (F::wire == Wire::Struct || F::wire == Wire::Record)
+        return Of(Kind::Record, SaveRecord<ReferredType<F>>::Name);
+    else if constexpr (F::wire == Wire::List)
+        return Of(Kind::List, SaveRecord<ReferredType<F>>::Name);
+    else
+        return Of(Kind::Set);
+}
+
+// A record's members as the schema knows them, made from its fields.
+template <class T>
+constexpr auto kMembersOf = std::apply(
+    [](const auto&... fields) {
+        return std::array<MemberDef, sizeof...(fields)>{
+            MemberDef{fields.name, SlotOf<std::remove_cvref_t<decltype(fields)>>()}...};
+    },
+    SaveRecord<T>::Fields);
+
+template <class T>
+constexpr ClassDef GameClass() {
+    return {Family::Game, SaveRecord<T>::Name, kMembersOf<T>, SaveRecord<T>::Name};
 }
 
 constexpr MemberDef kGameData[] = {
@@ -66,11 +105,6 @@ constexpr MemberDef kBox[] = {
     {"<ProductID>k__BackingField", kInt32},
     {"<Quantity>k__BackingField", kInt32},
     {"<IsOpen>k__BackingField", kBoolean},
-};
-
-constexpr MemberDef kShelf[] = {
-    {"<ProductID>k__BackingField", kInt32},
-    {"<Quantity>k__BackingField", kInt32},
 };
 
 constexpr MemberDef kSummary[] = {
@@ -127,7 +161,7 @@ constexpr ClassDef kClasses[kClassCount] = {
     {Family::Game, "GameData", kGameData, "GameData"},
     {Family::Game, "FurnitureData", kFurniture, "FurnitureData"},
     {Family::Game, "BoxData", kBox, "BoxData"},
-    {Family::Game, "ShelfData", kShelf, "ShelfData"},
+    GameClass<ShelfData>(),
     {Family::Game, "SummaryData", kSummary, "SummaryData"},
     {Family::Game, "MissionData", kMission, "MissionData"},
     {Family::Game, "CustomPrice", kPrice, "CustomPrice"},

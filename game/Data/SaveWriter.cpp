@@ -8,6 +8,7 @@
 
 #include "engine/serial/NrbfBytes.h"
 #include "game/Data/SaveClassRecords.h"
+#include "game/Data/SaveFields.h"
 #include "game/Data/SaveSchema.h"
 
 namespace Veltrane::Marlowick {
@@ -284,10 +285,36 @@ private:
         Boolean(b.IsOpen);
     }
 
-    void Shelf(const ShelfData& s, std::int32_t id) {
-        ClassHeader(ClassId::Shelf, id);
-        Int32(s.ProductID);
-        Int32(s.Quantity);
+    // A record in an object of its own.
+    template <class T>
+    void Object(const T& record, std::int32_t id) {
+        ClassHeader(save_schema::SaveRecord<T>::Id, id);
+        Members(record);
+    }
+
+    template <class T>
+    void Members(const T& record) {
+        save_schema::ForEachField<T>([&](const auto& field) { Member(field, record); });
+    }
+
+    template <class F>
+    void Member(const F& field, const typename F::OwnerType& record) {
+        using save_schema::Wire;
+        const auto& value = record.*field.member;
+        if constexpr (F::wire == Wire::Int32)
+            Int32(value);
+        else if constexpr (F::wire == Wire::Int64)
+            out_.Fixed(static_cast<std::uint64_t>(value), 8);
+        else if constexpr (F::wire == Wire::Single)
+            Single(value);
+        else if constexpr (F::wire == Wire::Boolean)
+            Boolean(value);
+        else if constexpr (F::wire == Wire::Money)
+            Money(value);
+        else if constexpr (F::wire == Wire::Text)
+            FreshText(value);
+        else
+            static_assert(F::wire == Wire::Int32, "a wire type the writer does not know");
     }
 
     void Price(const CustomPrice& p, std::int32_t id) {
@@ -370,7 +397,7 @@ private:
         case Queued::Box:
             return Box(As<BoxData>(p), p.id);
         case Queued::Shelf:
-            return Shelf(As<ShelfData>(p), p.id);
+            return Object(As<ShelfData>(p), p.id);
         case Queued::Price:
             return Price(As<CustomPrice>(p), p.id);
         case Queued::Summary:
