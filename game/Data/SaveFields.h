@@ -101,6 +101,29 @@ Set(std::string_view name, std::optional<engine::ManagedHashSet> O::*m) {
 } // namespace field
 
 template <>
+struct SaveRecord<Location> {
+    static constexpr ClassId Id = ClassId::Location;
+    static constexpr std::string_view Name = "Location";
+    static constexpr auto Fields = std::tuple{
+        field::Single("<X>k__BackingField", &Location::X),
+        field::Single("<Y>k__BackingField", &Location::Y),
+        field::Single("<Z>k__BackingField", &Location::Z),
+    };
+};
+
+template <>
+struct SaveRecord<Orientation> {
+    static constexpr ClassId Id = ClassId::Orientation;
+    static constexpr std::string_view Name = "Orientation";
+    static constexpr auto Fields = std::tuple{
+        field::Single("<X>k__BackingField", &Orientation::X),
+        field::Single("<Y>k__BackingField", &Orientation::Y),
+        field::Single("<Z>k__BackingField", &Orientation::Z),
+        field::Single("<W>k__BackingField", &Orientation::W),
+    };
+};
+
+template <>
 struct SaveRecord<ShelfData> {
     static constexpr ClassId Id = ClassId::Shelf;
     static constexpr ClassId ListId = ClassId::ShelfList;
@@ -108,6 +131,98 @@ struct SaveRecord<ShelfData> {
     static constexpr auto Fields = std::tuple{
         field::Int32("<ProductID>k__BackingField", &ShelfData::ProductID),
         field::Int32("<Quantity>k__BackingField", &ShelfData::Quantity),
+    };
+};
+
+template <>
+struct SaveRecord<FurnitureData> {
+    static constexpr ClassId Id = ClassId::Furniture;
+    static constexpr ClassId ListId = ClassId::FurnitureList;
+    static constexpr std::string_view Name = "FurnitureData";
+    static constexpr auto Fields = std::tuple{
+        field::Int32("<FurnitureID>k__BackingField", &FurnitureData::FurnitureID),
+        // Every piece of a kind holds its catalogue entry's one name string.
+        field::KindName("<Name>k__BackingField", &FurnitureData::Name, &FurnitureData::FurnitureID),
+        field::Struct("<Location>k__BackingField", &FurnitureData::Location),
+        field::Struct("<Orientation>k__BackingField", &FurnitureData::Orientation),
+        field::Boolean("<WasMoving>k__BackingField", &FurnitureData::WasMoving),
+        field::List("<SavedShelves>k__BackingField", &FurnitureData::SavedShelves),
+    };
+};
+
+template <>
+struct SaveRecord<BoxData> {
+    static constexpr ClassId Id = ClassId::Box;
+    static constexpr ClassId ListId = ClassId::BoxList;
+    static constexpr std::string_view Name = "BoxData";
+    static constexpr auto Fields = std::tuple{
+        // Marshalled fresh from each scene object: never shared, even when equal.
+        field::Text("<Name>k__BackingField", &BoxData::Name),
+        field::Struct("<Location>k__BackingField", &BoxData::Location),
+        field::Struct("<Orientation>k__BackingField", &BoxData::Orientation),
+        field::Int32("<ProductID>k__BackingField", &BoxData::ProductID),
+        field::Int32("<Quantity>k__BackingField", &BoxData::Quantity),
+        field::Boolean("<IsOpen>k__BackingField", &BoxData::IsOpen),
+    };
+};
+
+// Public fields, so no backing-field names.
+template <>
+struct SaveRecord<CustomPrice> {
+    static constexpr ClassId Id = ClassId::Price;
+    static constexpr ClassId ListId = ClassId::PriceList;
+    static constexpr std::string_view Name = "CustomPrice";
+    static constexpr auto Fields = std::tuple{
+        field::Int32("ProductId", &CustomPrice::ProductId),
+        field::Int64("PriceInCents", &CustomPrice::PriceInCents),
+    };
+};
+
+template <>
+struct SaveRecord<SummaryData> {
+    static constexpr ClassId Id = ClassId::Summary;
+    static constexpr std::string_view Name = "SummaryData";
+    static constexpr auto Fields = std::tuple{
+        field::Int32("<TotalCustomers>k__BackingField", &SummaryData::TotalCustomers),
+        field::Money("<PreviousBalance>k__BackingField", &SummaryData::PreviousBalance),
+        field::Money("<TotalRevenues>k__BackingField", &SummaryData::TotalRevenues),
+        field::Money("<TotalSpending>k__BackingField", &SummaryData::TotalSpending),
+    };
+};
+
+template <>
+struct SaveRecord<MissionData> {
+    static constexpr ClassId Id = ClassId::Mission;
+    static constexpr std::string_view Name = "MissionData";
+    static constexpr auto Fields = std::tuple{
+        field::Int32("<MissionID>k__BackingField", &MissionData::MissionID),
+        field::Int32("<Progress>k__BackingField", &MissionData::Progress),
+        field::Boolean("<IsComplete>k__BackingField", &MissionData::IsComplete),
+    };
+};
+
+template <>
+struct SaveRecord<GameData> {
+    static constexpr ClassId Id = ClassId::GameData;
+    static constexpr std::string_view Name = "GameData";
+    static constexpr auto Fields = std::tuple{
+        // A string of its own, like box names.
+        field::Text("<StoreName>k__BackingField", &GameData::StoreName),
+        field::Money("<PlayerMoney>k__BackingField", &GameData::PlayerMoney),
+        field::Money("<PlayerPaidMoney>k__BackingField", &GameData::PlayerPaidMoney),
+        field::Int32("<CurrentLevel>k__BackingField", &GameData::CurrentLevel),
+        field::Int32("<CurrentExperience>k__BackingField", &GameData::CurrentExperience),
+        field::List("<SavedFurnitures>k__BackingField", &GameData::SavedFurnitures),
+        field::List("<SavedBoxes>k__BackingField", &GameData::SavedBoxes),
+        field::List("<CustomPrices>k__BackingField", &GameData::CustomPrices),
+        field::Money("<PendingOrdersValue>k__BackingField", &GameData::PendingOrdersValue),
+        field::Money("<UnpaidProductsValue>k__BackingField", &GameData::UnpaidProductsValue),
+        field::Set("<LicensedProducts>k__BackingField", &GameData::LicensedProducts),
+        field::Int32("<ExpansionLevel>k__BackingField", &GameData::ExpansionLevel),
+        field::Int32("<TotalDays>k__BackingField", &GameData::TotalDays),
+        field::Int32("<TotalMinutes>k__BackingField", &GameData::TotalMinutes),
+        field::Record("<CurrentSummary>k__BackingField", &GameData::CurrentSummary),
+        field::Record("<CurrentMission>k__BackingField", &GameData::CurrentMission),
     };
 };
 

@@ -1,5 +1,6 @@
 #include "game/Data/SaveGraphReader.h"
 
+#include "game/Data/SaveFields.h"
 #include "game/Data/SaveSchema.h"
 
 #include <stdexcept>
@@ -13,7 +14,9 @@ namespace nrbf = engine::nrbf;
 using save_schema::ClassId;
 using save_schema::Definition;
 using save_schema::Kind;
+using save_schema::SaveRecord;
 using save_schema::SlotType;
+using save_schema::Wire;
 
 namespace {
 
@@ -192,46 +195,47 @@ engine::Decimal SaveGraphReader::ReadMoney(Fields& f) {
     return *value;
 }
 
-Location SaveGraphReader::ReadLocation(Fields& owner) {
-    Fields f(InlineRecord(owner.Next(), ClassId::Location, owner.Here()));
-    Location l;
-    l.X = f.Single();
-    l.Y = f.Single();
-    l.Z = f.Single();
-    return l;
-}
-
-Orientation SaveGraphReader::ReadOrientation(Fields& owner) {
-    Fields f(InlineRecord(owner.Next(), ClassId::Orientation, owner.Here()));
-    Orientation o;
-    o.X = f.Single();
-    o.Y = f.Single();
-    o.Z = f.Single();
-    o.W = f.Single();
-    return o;
-}
-
-std::optional<SummaryData> SaveGraphReader::ReadSummary(Fields& owner) {
-    const Checked record = Referenced(owner.Next(), ClassId::Summary, owner.Here());
-    if (!record.object) return std::nullopt;
+template <class T>
+T SaveGraphReader::ReadObject(const Checked& record) {
     Fields f(record);
-    SummaryData s;
-    s.TotalCustomers = f.Int32();
-    s.PreviousBalance = ReadMoney(f);
-    s.TotalRevenues = ReadMoney(f);
-    s.TotalSpending = ReadMoney(f);
-    return s;
+    T out;
+    save_schema::ForEachField<T>([&](const auto& field) { ReadMember(f, field, out); });
+    return out;
 }
 
-std::optional<MissionData> SaveGraphReader::ReadMission(Fields& owner) {
-    const Checked record = Referenced(owner.Next(), ClassId::Mission, owner.Here());
+template <class F>
+void SaveGraphReader::ReadMember(Fields& f, const F& field, typename F::OwnerType& record) {
+    auto& value = record.*field.member;
+    if constexpr (F::wire == Wire::Int32) {
+        value = f.Int32();
+    } else if constexpr (F::wire == Wire::Int64) {
+        value = f.Int64();
+    } else if constexpr (F::wire == Wire::Single) {
+        value = f.Single();
+    } else if constexpr (F::wire == Wire::Boolean) {
+        value = f.Boolean();
+    } else if constexpr (F::wire == Wire::Money) {
+        value = ReadMoney(f);
+    } else if constexpr (F::wire == Wire::Text || F::wire == Wire::KindName) {
+        value = ReadText(f);
+    } else if constexpr (F::wire == Wire::Struct) {
+        using S = save_schema::ReferredType<F>;
+        value = ReadObject<S>(InlineRecord(f.Next(), SaveRecord<S>::Id, f.Here()));
+    } else if constexpr (F::wire == Wire::Record) {
+        value = ReadRecord<save_schema::ReferredType<F>>(f);
+    } else if constexpr (F::wire == Wire::List) {
+        value = ReadList<save_schema::ReferredType<F>>(f);
+    } else {
+        static_assert(F::wire == Wire::Set);
+        value = ReadSet(f);
+    }
+}
+
+template <class T>
+std::optional<T> SaveGraphReader::ReadRecord(Fields& owner) {
+    const Checked record = Referenced(owner.Next(), SaveRecord<T>::Id, owner.Here());
     if (!record.object) return std::nullopt;
-    Fields f(record);
-    MissionData m;
-    m.MissionID = f.Int32();
-    m.Progress = f.Int32();
-    m.IsComplete = f.Boolean();
-    return m;
+    return ReadObject<T>(record);
 }
 
 std::optional<engine::ManagedHashSet> SaveGraphReader::ReadSet(Fields& owner) {
@@ -260,17 +264,17 @@ std::optional<engine::ManagedHashSet> SaveGraphReader::ReadSet(Fields& owner) {
     }
 }
 
-template <class T, class ReadElement>
-std::optional<engine::ManagedList<T>>
-SaveGraphReader::ReadList(Fields& owner, ClassId listId, ClassId elementId, ReadElement read) {
-    const Checked record = Referenced(owner.Next(), listId, owner.Here());
+template <class T>
+std::optional<engine::ManagedList<T>> SaveGraphReader::ReadList(Fields& owner) {
+    constexpr ClassId elementId = SaveRecord<T>::Id;
+    const Checked record = Referenced(owner.Next(), SaveRecord<T>::ListId, owner.Here());
     if (!record.object) return std::nullopt;
     Fields f(record);
     const nrbf::Value& itemsValue = f.Next();
     const Where itemsAt = f.Here();
     const std::int32_t size = f.Int32();
     const std::int32_t version = f.Int32();
-    const SlotType element{Kind::Record, nrbf::PrimitiveType::Int32, Definition(elementId).name};
+    const SlotType element{Kind::Record, nrbf::PrimitiveType::Int32, SaveRecord<T>::Name};
     const nrbf::ArrayObject& items = ReadArray(itemsValue, element, itemsAt);
     // The array's null tail is not stored, however long: only stored slots are walked.
     const std::size_t capacity = items.Length();
@@ -288,53 +292,12 @@ SaveGraphReader::ReadList(Fields& owner, ClassId listId, ClassId elementId, Read
         }
         const Checked item = Referenced(slot, elementId, at);
         if (!item.object) Fail(at, "a list element is null");
-        out.push_back(read(item));
+        out.push_back(ReadObject<T>(item));
     }
     if (out.size() != static_cast<std::size_t>(size))
         Fail(itemsAt, fmt::format("a list of {} elements holds {}", size, out.size()));
     return engine::ManagedList<T>::Restore(std::move(out), static_cast<std::int32_t>(capacity),
                                            version);
-}
-
-ShelfData SaveGraphReader::ReadShelf(const Checked& record) {
-    Fields f(record);
-    ShelfData s;
-    s.ProductID = f.Int32();
-    s.Quantity = f.Int32();
-    return s;
-}
-
-FurnitureData SaveGraphReader::ReadFurniture(const Checked& record) {
-    Fields f(record);
-    FurnitureData d;
-    d.FurnitureID = f.Int32();
-    d.Name = ReadText(f);
-    d.Location = ReadLocation(f);
-    d.Orientation = ReadOrientation(f);
-    d.WasMoving = f.Boolean();
-    d.SavedShelves = ReadList<ShelfData>(f, ClassId::ShelfList, ClassId::Shelf,
-                                         [this](const Checked& s) { return ReadShelf(s); });
-    return d;
-}
-
-BoxData SaveGraphReader::ReadBox(const Checked& record) {
-    Fields f(record);
-    BoxData b;
-    b.Name = ReadText(f);
-    b.Location = ReadLocation(f);
-    b.Orientation = ReadOrientation(f);
-    b.ProductID = f.Int32();
-    b.Quantity = f.Int32();
-    b.IsOpen = f.Boolean();
-    return b;
-}
-
-CustomPrice SaveGraphReader::ReadPrice(const Checked& record) {
-    Fields f(record);
-    CustomPrice p;
-    p.ProductId = f.Int32();
-    p.PriceInCents = f.Int64();
-    return p;
 }
 
 GameData SaveGraphReader::ReadRoot() {
@@ -345,29 +308,7 @@ GameData SaveGraphReader::ReadRoot() {
     const Checked record{object, &LayoutOf(*object, ClassId::GameData, where)};
     Visit(graph_.root, where);
 
-    Fields f(record);
-    GameData d;
-    d.StoreName = ReadText(f);
-    d.PlayerMoney = ReadMoney(f);
-    d.PlayerPaidMoney = ReadMoney(f);
-    d.CurrentLevel = f.Int32();
-    d.CurrentExperience = f.Int32();
-    d.SavedFurnitures =
-        ReadList<FurnitureData>(f, ClassId::FurnitureList, ClassId::Furniture,
-                                [this](const Checked& r) { return ReadFurniture(r); });
-    d.SavedBoxes = ReadList<BoxData>(f, ClassId::BoxList, ClassId::Box,
-                                     [this](const Checked& r) { return ReadBox(r); });
-    d.CustomPrices = ReadList<CustomPrice>(f, ClassId::PriceList, ClassId::Price,
-                                           [this](const Checked& r) { return ReadPrice(r); });
-    d.PendingOrdersValue = ReadMoney(f);
-    d.UnpaidProductsValue = ReadMoney(f);
-    d.LicensedProducts = ReadSet(f);
-    d.ExpansionLevel = f.Int32();
-    d.TotalDays = f.Int32();
-    d.TotalMinutes = f.Int32();
-    d.CurrentSummary = ReadSummary(f);
-    d.CurrentMission = ReadMission(f);
-    return d;
+    return ReadObject<GameData>(record);
 }
 
 GameData SaveSchema::FromGraph(const nrbf::Graph& graph, std::size_t sourceSize) {

@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <map>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -60,23 +61,20 @@ private:
                        const Where& where);
     void Visit(engine::nrbf::ObjectRef ref, const Where& where);
 
+    // Reads a checked record's members into a T, walking its fields.
+    template <class T>
+    T ReadObject(const Checked& record);
     // Each reads the next member of f.
+    template <class F>
+    void ReadMember(Fields& f, const F& field, typename F::OwnerType& record);
     Text ReadText(Fields& f);
     engine::Decimal ReadMoney(Fields& f);
-    Location ReadLocation(Fields& f);
-    Orientation ReadOrientation(Fields& f);
-    std::optional<SummaryData> ReadSummary(Fields& f);
-    std::optional<MissionData> ReadMission(Fields& f);
+    template <class T>
+    std::optional<T> ReadRecord(Fields& f);
     std::optional<engine::ManagedHashSet> ReadSet(Fields& f);
-    template <class T, class ReadElement>
-    std::optional<engine::ManagedList<T>> ReadList(Fields& f, save_schema::ClassId listId,
-                                                   save_schema::ClassId elementId,
-                                                   ReadElement read);
+    template <class T>
+    std::optional<engine::ManagedList<T>> ReadList(Fields& f);
 
-    FurnitureData ReadFurniture(const Checked& record);
-    BoxData ReadBox(const Checked& record);
-    ShelfData ReadShelf(const Checked& record);
-    CustomPrice ReadPrice(const Checked& record);
     // Inline value types: their layout is checked, and they are never shared.
     Checked InlineRecord(const engine::nrbf::Value& value, save_schema::ClassId id,
                          const Where& where);

@@ -7,6 +7,7 @@
 #include <deque>
 #include <stdexcept>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "engine/serial/NrbfBytes.h"
@@ -45,30 +46,14 @@ struct SetBuild {
     std::vector<std::int32_t> ids;
 };
 
-enum class Queued : std::uint8_t {
-    FurnitureList,
-    BoxList,
-    PriceList,
-    ShelfList,
-    FurnitureItems,
-    BoxItems,
-    PriceItems,
-    ShelfItems,
-    Furniture,
-    Box,
-    Shelf,
-    Price,
-    Summary,
-    Mission,
-    Set,
-    Comparer,
-    SetElements,
-};
+class Reader;
 
+// An object referred to and read later, in the order it was referred to: what reads it and
+// where it goes.
 struct Pending {
-    Queued kind;
-    std::int32_t id;
+    void (*read)(Reader&, const Pending&);
     void* target;
+    std::int32_t id;
 };
 
 // What an id stands for, as far as a later reference to it needs to know.
@@ -88,8 +73,14 @@ public:
     GameData Run() {
         Header();
         GameData data;
-        Root(data);
-        for (std::size_t next = 0; next < queue_.size(); ++next) ReadQueued(queue_[next]);
+        Expect(rootId_ > 0);
+        Claim(rootId_, IdEntry::Taken);
+        Object(data, rootId_);
+        for (std::size_t next = 0; next < queue_.size(); ++next) {
+            // By value: reading it queues more, which may move the queue.
+            const Pending p = queue_[next];
+            p.read(*this, p);
+        }
         Expect(in_.U8() == static_cast<std::uint8_t>(RecordType::MessageEnd));
         Expect(in_.AtEnd());
         Finish(data);
@@ -171,20 +162,17 @@ private:
 
     void Null() { Expect(in_.U8() == static_cast<std::uint8_t>(RecordType::ObjectNull)); }
 
+    using Read = void (*)(Reader&, const Pending&);
+
     // A member pointing at an object written later; false for null.
-    bool Reference(Queued kind, void* target) {
+    bool Reference(Read read, void* target) {
         const std::uint8_t type = in_.U8();
         if (type == static_cast<std::uint8_t>(RecordType::ObjectNull)) return false;
         Expect(type == static_cast<std::uint8_t>(RecordType::MemberReference));
         const std::int32_t id = in_.I32();
         Claim(id, IdEntry::Taken);
-        queue_.push_back({kind, id, target});
+        queue_.push_back({read, target, id});
         return true;
-    }
-
-    template <class T>
-    void Optional(std::optional<T>& target, Queued kind) {
-        Reference(kind, &target);
     }
 
     Text ReadText() {
@@ -230,129 +218,6 @@ private:
         ClassBody(id, type, inlineId, nullptr);
     }
 
-    Location ReadLocation() {
-        InlineHeader(ClassId::Location);
-        Location l;
-        l.X = Single();
-        l.Y = Single();
-        l.Z = Single();
-        return l;
-    }
-
-    Orientation ReadOrientation() {
-        InlineHeader(ClassId::Orientation);
-        Orientation o;
-        o.X = Single();
-        o.Y = Single();
-        o.Z = Single();
-        o.W = Single();
-        return o;
-    }
-
-    void Root(GameData& d) {
-        Expect(rootId_ > 0);
-        Claim(rootId_, IdEntry::Taken);
-        ClassHeader(ClassId::GameData, rootId_);
-        d.StoreName = ReadText();
-        d.PlayerMoney = Money();
-        d.PlayerPaidMoney = Money();
-        d.CurrentLevel = Int32();
-        d.CurrentExperience = Int32();
-        List(d.SavedFurnitures, furnitureLists_, Queued::FurnitureList);
-        List(d.SavedBoxes, boxLists_, Queued::BoxList);
-        List(d.CustomPrices, priceLists_, Queued::PriceList);
-        d.PendingOrdersValue = Money();
-        d.UnpaidProductsValue = Money();
-        Optional(d.LicensedProducts, Queued::Set);
-        d.ExpansionLevel = Int32();
-        d.TotalDays = Int32();
-        d.TotalMinutes = Int32();
-        Optional(d.CurrentSummary, Queued::Summary);
-        Optional(d.CurrentMission, Queued::Mission);
-    }
-
-    template <class T>
-    void List(std::optional<engine::ManagedList<T>>& target, std::deque<ListBuild<T>>& builds,
-              Queued kind) {
-        ListBuild<T>& build = builds.emplace_back();
-        build.target = &target;
-        if (!Reference(kind, &build)) builds.pop_back();
-    }
-
-    // The list record; its backing array comes later, or is the empty one lists share.
-    template <class T>
-    void ListRecord(ListBuild<T>& build, ClassId listId, ClassId element, Queued items,
-                    std::int32_t id) {
-        ClassHeader(listId, id);
-        Expect(in_.U8() == static_cast<std::uint8_t>(RecordType::MemberReference));
-        const std::int32_t arrayId = in_.I32();
-        IdEntry& e = Entry(arrayId);
-        if (e.kind == IdEntry::Free) {
-            e.kind = IdEntry::PendingArray;
-            e.element = element;
-            queue_.push_back({items, arrayId, &build});
-        } else {
-            // Only an array that holds nothing may serve several lists.
-            Expect((e.kind == IdEntry::EmptyArray || e.kind == IdEntry::PendingArray) &&
-                   e.element == element);
-            build.sharedItems = arrayId;
-        }
-        build.size = Int32();
-        build.version = Int32();
-        Expect(build.size >= 0);
-    }
-
-    template <class T>
-    void ItemsRecord(ListBuild<T>& build, ClassId element, Queued record, std::int32_t id) {
-        Expect(in_.U8() == static_cast<std::uint8_t>(RecordType::BinaryArray));
-        Expect(in_.I32() == id);
-        Expect(in_.U8() == static_cast<std::uint8_t>(nrbf::BinaryArrayType::Single));
-        Expect(in_.I32() == 1);
-        const std::int32_t length = in_.I32();
-        Tail(save_schema::ClassRecords::Instance().ElementType(element));
-        IdEntry& e = Entry(id);
-        e.kind = length == 0 ? IdEntry::EmptyArray : IdEntry::FullArray;
-        Expect(length >= build.size);
-        // Each element takes at least one byte: a length the input cannot hold is refused
-        // before anything is made for it.
-        Expect(static_cast<std::size_t>(build.size) <= in_.Remaining());
-        build.capacity = length;
-        build.items.resize(static_cast<std::size_t>(build.size));
-        for (T& item : build.items) Expect(Reference(record, &item));
-        NullRun(length - build.size);
-    }
-
-    // The slots past a list's elements: one null record for all of them.
-    void NullRun(std::int32_t count) {
-        if (count == 0) return;
-        const std::uint8_t type = in_.U8();
-        if (type == static_cast<std::uint8_t>(RecordType::ObjectNull)) return Expect(count == 1);
-        if (type == static_cast<std::uint8_t>(RecordType::ObjectNullMultiple256))
-            return Expect(in_.U8() == count);
-        Expect(type == static_cast<std::uint8_t>(RecordType::ObjectNullMultiple));
-        Expect(in_.I32() == count);
-    }
-
-    void Furniture(FurnitureData& f, std::int32_t id) {
-        ClassHeader(ClassId::Furniture, id);
-        f.FurnitureID = Int32();
-        f.Name = ReadText();
-        f.Location = ReadLocation();
-        f.Orientation = ReadOrientation();
-        f.WasMoving = Boolean();
-        List(f.SavedShelves, shelfLists_, Queued::ShelfList);
-    }
-
-    void Box(BoxData& b, std::int32_t id) {
-        ClassHeader(ClassId::Box, id);
-        b.Name = ReadText();
-        b.Location = ReadLocation();
-        b.Orientation = ReadOrientation();
-        b.ProductID = Int32();
-        b.Quantity = Int32();
-        b.IsOpen = Boolean();
-    }
-
     // A record in an object of its own.
     template <class T>
     void Object(T& record, std::int32_t id) {
@@ -369,43 +234,96 @@ private:
     void Member(const F& field, typename F::OwnerType& record) {
         using save_schema::Wire;
         auto& value = record.*field.member;
-        if constexpr (F::wire == Wire::Int32)
+        if constexpr (F::wire == Wire::Int32) {
             value = Int32();
-        else if constexpr (F::wire == Wire::Int64)
+        } else if constexpr (F::wire == Wire::Int64) {
             value = Int64();
-        else if constexpr (F::wire == Wire::Single)
+        } else if constexpr (F::wire == Wire::Single) {
             value = Single();
-        else if constexpr (F::wire == Wire::Boolean)
+        } else if constexpr (F::wire == Wire::Boolean) {
             value = Boolean();
-        else if constexpr (F::wire == Wire::Money)
+        } else if constexpr (F::wire == Wire::Money) {
             value = Money();
-        else if constexpr (F::wire == Wire::Text || F::wire == Wire::KindName)
+        } else if constexpr (F::wire == Wire::Text || F::wire == Wire::KindName) {
             value = ReadText();
-        else
-            static_assert(F::wire == Wire::Int32, "a wire type the reader does not know");
+        } else if constexpr (F::wire == Wire::Struct) {
+            InlineHeader(save_schema::SaveRecord<save_schema::ReferredType<F>>::Id);
+            Members(value);
+        } else if constexpr (F::wire == Wire::Record) {
+            Reference(&ReadRecord<save_schema::ReferredType<F>>, &value);
+        } else if constexpr (F::wire == Wire::List) {
+            List(value);
+        } else {
+            static_assert(F::wire == Wire::Set);
+            Reference(&ReadSet, &value);
+        }
     }
 
-    void Price(CustomPrice& p, std::int32_t id) {
-        ClassHeader(ClassId::Price, id);
-        p.ProductId = Int32();
-        p.PriceInCents = Int64();
+    template <class T>
+    void List(std::optional<engine::ManagedList<T>>& target) {
+        std::deque<ListBuild<T>>& builds = Builds<T>();
+        ListBuild<T>& build = builds.emplace_back();
+        build.target = &target;
+        if (!Reference(&ReadList<T>, &build)) builds.pop_back();
     }
 
-    void Summary(std::optional<SummaryData>& target, std::int32_t id) {
-        ClassHeader(ClassId::Summary, id);
-        SummaryData& s = target.emplace();
-        s.TotalCustomers = Int32();
-        s.PreviousBalance = Money();
-        s.TotalRevenues = Money();
-        s.TotalSpending = Money();
+    template <class T>
+    std::deque<ListBuild<T>>& Builds() {
+        return std::get<std::deque<ListBuild<T>>>(lists_);
     }
 
-    void Mission(std::optional<MissionData>& target, std::int32_t id) {
-        ClassHeader(ClassId::Mission, id);
-        MissionData& m = target.emplace();
-        m.MissionID = Int32();
-        m.Progress = Int32();
-        m.IsComplete = Boolean();
+    // The list record; its backing array comes later, or is the empty one lists share.
+    template <class T>
+    void ListRecord(ListBuild<T>& build, std::int32_t id) {
+        using Record = save_schema::SaveRecord<T>;
+        ClassHeader(Record::ListId, id);
+        Expect(in_.U8() == static_cast<std::uint8_t>(RecordType::MemberReference));
+        const std::int32_t arrayId = in_.I32();
+        IdEntry& e = Entry(arrayId);
+        if (e.kind == IdEntry::Free) {
+            e.kind = IdEntry::PendingArray;
+            e.element = Record::Id;
+            queue_.push_back({&ReadItems<T>, &build, arrayId});
+        } else {
+            // Only an array that holds nothing may serve several lists.
+            Expect((e.kind == IdEntry::EmptyArray || e.kind == IdEntry::PendingArray) &&
+                   e.element == Record::Id);
+            build.sharedItems = arrayId;
+        }
+        build.size = Int32();
+        build.version = Int32();
+        Expect(build.size >= 0);
+    }
+
+    template <class T>
+    void ItemsRecord(ListBuild<T>& build, std::int32_t id) {
+        Expect(in_.U8() == static_cast<std::uint8_t>(RecordType::BinaryArray));
+        Expect(in_.I32() == id);
+        Expect(in_.U8() == static_cast<std::uint8_t>(nrbf::BinaryArrayType::Single));
+        Expect(in_.I32() == 1);
+        const std::int32_t length = in_.I32();
+        Tail(save_schema::ClassRecords::Instance().ElementType(save_schema::SaveRecord<T>::Id));
+        IdEntry& e = Entry(id);
+        e.kind = length == 0 ? IdEntry::EmptyArray : IdEntry::FullArray;
+        Expect(length >= build.size);
+        // Each element takes at least one byte: a length the input cannot hold is refused
+        // before anything is made for it.
+        Expect(static_cast<std::size_t>(build.size) <= in_.Remaining());
+        build.capacity = length;
+        build.items.resize(static_cast<std::size_t>(build.size));
+        for (T& item : build.items) Expect(Reference(&ReadElement<T>, &item));
+        NullRun(length - build.size);
+    }
+
+    // The slots past a list's elements: one null record for all of them.
+    void NullRun(std::int32_t count) {
+        if (count == 0) return;
+        const std::uint8_t type = in_.U8();
+        if (type == static_cast<std::uint8_t>(RecordType::ObjectNull)) return Expect(count == 1);
+        if (type == static_cast<std::uint8_t>(RecordType::ObjectNullMultiple256))
+            return Expect(in_.U8() == count);
+        Expect(type == static_cast<std::uint8_t>(RecordType::ObjectNullMultiple));
+        Expect(in_.I32() == count);
     }
 
     // A set without buckets has no Elements member; with them it must list its elements.
@@ -419,10 +337,10 @@ private:
         ClassHeader(ClassId::IdSet, id,
                     hasBuckets ? &records.Of(ClassId::IdSet) : &records.setWithoutElements);
         build.version = Int32();
-        Expect(Reference(Queued::Comparer, nullptr));
+        Expect(Reference(&ReadComparer, nullptr));
         build.capacity = Int32();
         Expect((build.capacity != 0) == hasBuckets);
-        if (hasBuckets) Expect(Reference(Queued::SetElements, &build));
+        if (hasBuckets) Expect(Reference(&ReadSetElements, &build));
     }
 
     bool PeekSetHasElements(std::size_t at) const {
@@ -443,54 +361,36 @@ private:
         for (std::int32_t& element : build.ids) element = Int32();
     }
 
+    // ---- what a queued object is read by ----
+
     template <class T>
     static T& As(const Pending& p) {
         return *static_cast<T*>(p.target);
     }
-
-    // By value: reading it queues more, which may move the queue.
-    void ReadQueued(const Pending p) {
-        switch (p.kind) {
-        case Queued::FurnitureList:
-            return ListRecord(As<ListBuild<FurnitureData>>(p), ClassId::FurnitureList,
-                              ClassId::Furniture, Queued::FurnitureItems, p.id);
-        case Queued::BoxList:
-            return ListRecord(As<ListBuild<BoxData>>(p), ClassId::BoxList, ClassId::Box,
-                              Queued::BoxItems, p.id);
-        case Queued::PriceList:
-            return ListRecord(As<ListBuild<CustomPrice>>(p), ClassId::PriceList, ClassId::Price,
-                              Queued::PriceItems, p.id);
-        case Queued::ShelfList:
-            return ListRecord(As<ListBuild<ShelfData>>(p), ClassId::ShelfList, ClassId::Shelf,
-                              Queued::ShelfItems, p.id);
-        case Queued::FurnitureItems:
-            return ItemsRecord(As<ListBuild<FurnitureData>>(p), ClassId::Furniture,
-                               Queued::Furniture, p.id);
-        case Queued::BoxItems:
-            return ItemsRecord(As<ListBuild<BoxData>>(p), ClassId::Box, Queued::Box, p.id);
-        case Queued::PriceItems:
-            return ItemsRecord(As<ListBuild<CustomPrice>>(p), ClassId::Price, Queued::Price, p.id);
-        case Queued::ShelfItems:
-            return ItemsRecord(As<ListBuild<ShelfData>>(p), ClassId::Shelf, Queued::Shelf, p.id);
-        case Queued::Furniture:
-            return Furniture(As<FurnitureData>(p), p.id);
-        case Queued::Box:
-            return Box(As<BoxData>(p), p.id);
-        case Queued::Shelf:
-            return Object(As<ShelfData>(p), p.id);
-        case Queued::Price:
-            return Price(As<CustomPrice>(p), p.id);
-        case Queued::Summary:
-            return Summary(As<std::optional<SummaryData>>(p), p.id);
-        case Queued::Mission:
-            return Mission(As<std::optional<MissionData>>(p), p.id);
-        case Queued::Set:
-            return Set(As<std::optional<engine::ManagedHashSet>>(p), p.id);
-        case Queued::Comparer:
-            return ClassHeader(ClassId::Comparer, p.id);
-        case Queued::SetElements:
-            return SetElements(As<SetBuild>(p), p.id);
-        }
+    template <class T>
+    static void ReadRecord(Reader& r, const Pending& p) {
+        r.Object(As<std::optional<T>>(p).emplace(), p.id);
+    }
+    template <class T>
+    static void ReadElement(Reader& r, const Pending& p) {
+        r.Object(As<T>(p), p.id);
+    }
+    template <class T>
+    static void ReadList(Reader& r, const Pending& p) {
+        r.ListRecord(As<ListBuild<T>>(p), p.id);
+    }
+    template <class T>
+    static void ReadItems(Reader& r, const Pending& p) {
+        r.ItemsRecord(As<ListBuild<T>>(p), p.id);
+    }
+    static void ReadSet(Reader& r, const Pending& p) {
+        r.Set(As<std::optional<engine::ManagedHashSet>>(p), p.id);
+    }
+    static void ReadComparer(Reader& r, const Pending& p) {
+        r.ClassHeader(ClassId::Comparer, p.id);
+    }
+    static void ReadSetElements(Reader& r, const Pending& p) {
+        r.SetElements(As<SetBuild>(p), p.id);
     }
 
     // ---- the end: lists and the set are made whole, innermost first ----
@@ -508,10 +408,7 @@ private:
     }
 
     void Finish(GameData&) {
-        Restore(shelfLists_);
-        Restore(furnitureLists_);
-        Restore(boxLists_);
-        Restore(priceLists_);
+        std::apply([this](auto&... builds) { (Restore(builds), ...); }, lists_);
         if (set_) {
             try {
                 *setTarget_ =
@@ -531,10 +428,11 @@ private:
     std::deque<std::string> strings_;
     std::vector<Pending> queue_;
     std::array<std::int32_t, save_schema::kClassCount> metadata_{};
-    std::deque<ListBuild<FurnitureData>> furnitureLists_;
-    std::deque<ListBuild<BoxData>> boxLists_;
-    std::deque<ListBuild<CustomPrice>> priceLists_;
-    std::deque<ListBuild<ShelfData>> shelfLists_;
+    // Innermost first: a shelf list's target lives in a furniture piece of a list still being
+    // built.
+    std::tuple<std::deque<ListBuild<ShelfData>>, std::deque<ListBuild<FurnitureData>>,
+               std::deque<ListBuild<BoxData>>, std::deque<ListBuild<CustomPrice>>>
+        lists_;
     std::optional<SetBuild> set_;
     std::optional<engine::ManagedHashSet>* setTarget_ = nullptr;
 };

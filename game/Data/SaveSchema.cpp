@@ -1,5 +1,6 @@
 #include "game/Data/SaveSchema.h"
 
+#include "game/Data/SaveFields.h"
 #include "game/Data/SaveSchemaTable.h"
 
 #include <map>
@@ -52,27 +53,8 @@ public:
 
     nrbf::Graph Build(const GameData& data) {
         graph_.objects.reserve(EstimateObjects(data));
-        ObjectBuilder root(infos_.Get(ClassId::GameData));
-        root.Add(NewText(data.StoreName))
-            .Add(Money(data.PlayerMoney))
-            .Add(Money(data.PlayerPaidMoney))
-            .Add(Int32(data.CurrentLevel))
-            .Add(Int32(data.CurrentExperience))
-            .Add(NewList(data.SavedFurnitures, ClassId::FurnitureList, ClassId::Furniture,
-                         [this](const FurnitureData& f) { return NewFurniture(f); }))
-            .Add(NewList(data.SavedBoxes, ClassId::BoxList, ClassId::Box,
-                         [this](const BoxData& b) { return NewBox(b); }))
-            .Add(NewList(data.CustomPrices, ClassId::PriceList, ClassId::Price,
-                         [this](const CustomPrice& p) { return NewPrice(p); }))
-            .Add(Money(data.PendingOrdersValue))
-            .Add(Money(data.UnpaidProductsValue))
-            .Add(NewSet(data.LicensedProducts))
-            .Add(Int32(data.ExpansionLevel))
-            .Add(Int32(data.TotalDays))
-            .Add(Int32(data.TotalMinutes))
-            .Add(data.CurrentSummary ? NewSummary(*data.CurrentSummary) : Null())
-            .Add(data.CurrentMission ? NewMission(*data.CurrentMission) : Null());
-        graph_.root = graph_.Add(root.Finish());
+        nrbf::ClassObject root = NewObject(data);
+        graph_.root = graph_.Add(std::move(root));
         return std::move(graph_);
     }
 
@@ -95,83 +77,50 @@ private:
     // runtime wrote that string once and referred back to it from every further piece of the
     // kind. Box names are marshalled fresh from each scene object and the store name is a
     // string of its own: those are never shared, even when the texts are equal.
-    nrbf::Value FurnitureName(std::int32_t furnitureId, const Text& name) {
+    nrbf::Value KindName(std::int32_t kind, const Text& name) {
         if (!name) return Null();
-        const auto key = std::make_pair(furnitureId, std::string_view(*name));
-        const auto known = furnitureNames_.find(key);
-        if (known != furnitureNames_.end()) return known->second;
+        const auto key = std::make_pair(kind, std::string_view(*name));
+        const auto known = kindNames_.find(key);
+        if (known != kindNames_.end()) return known->second;
         const nrbf::ObjectRef ref = graph_.AddString(*name);
-        furnitureNames_.emplace(key, ref);
+        kindNames_.emplace(key, ref);
         return ref;
     }
 
-    nrbf::Value NewLocation(const Location& l) {
-        ObjectBuilder b(infos_.Get(ClassId::Location));
-        b.Add(nrbf::PrimitiveValue::Single(l.X))
-            .Add(nrbf::PrimitiveValue::Single(l.Y))
-            .Add(nrbf::PrimitiveValue::Single(l.Z));
-        return nrbf::Value::Inline(b.Finish());
-    }
-
-    nrbf::Value NewOrientation(const Orientation& o) {
-        ObjectBuilder b(infos_.Get(ClassId::Orientation));
-        b.Add(nrbf::PrimitiveValue::Single(o.X))
-            .Add(nrbf::PrimitiveValue::Single(o.Y))
-            .Add(nrbf::PrimitiveValue::Single(o.Z))
-            .Add(nrbf::PrimitiveValue::Single(o.W));
-        return nrbf::Value::Inline(b.Finish());
-    }
-
-    nrbf::ClassObject NewFurniture(const FurnitureData& f) {
-        ObjectBuilder b(infos_.Get(ClassId::Furniture));
-        b.Add(Int32(f.FurnitureID))
-            .Add(FurnitureName(f.FurnitureID, f.Name))
-            .Add(NewLocation(f.Location))
-            .Add(NewOrientation(f.Orientation))
-            .Add(nrbf::PrimitiveValue::Boolean(f.WasMoving))
-            .Add(NewList(f.SavedShelves, ClassId::ShelfList, ClassId::Shelf,
-                         [this](const ShelfData& s) { return NewShelf(s); }));
+    template <class T>
+    nrbf::ClassObject NewObject(const T& record) {
+        ObjectBuilder b(infos_.Get(SaveRecord<T>::Id));
+        ForEachField<T>([&](const auto& field) { b.Add(NewValue(field, record)); });
         return b.Finish();
     }
 
-    nrbf::ClassObject NewShelf(const ShelfData& s) {
-        ObjectBuilder b(infos_.Get(ClassId::Shelf));
-        b.Add(Int32(s.ProductID)).Add(Int32(s.Quantity));
-        return b.Finish();
-    }
-
-    nrbf::ClassObject NewBox(const BoxData& box) {
-        ObjectBuilder b(infos_.Get(ClassId::Box));
-        b.Add(NewText(box.Name))
-            .Add(NewLocation(box.Location))
-            .Add(NewOrientation(box.Orientation))
-            .Add(Int32(box.ProductID))
-            .Add(Int32(box.Quantity))
-            .Add(nrbf::PrimitiveValue::Boolean(box.IsOpen));
-        return b.Finish();
-    }
-
-    nrbf::ClassObject NewPrice(const CustomPrice& p) {
-        ObjectBuilder b(infos_.Get(ClassId::Price));
-        b.Add(Int32(p.ProductId)).Add(nrbf::PrimitiveValue::Int64(p.PriceInCents));
-        return b.Finish();
-    }
-
-    nrbf::Value NewSummary(const SummaryData& s) {
-        ObjectBuilder b(infos_.Get(ClassId::Summary));
-        b.Add(Int32(s.TotalCustomers))
-            .Add(Money(s.PreviousBalance))
-            .Add(Money(s.TotalRevenues))
-            .Add(Money(s.TotalSpending));
-        return graph_.Add(b.Finish());
-    }
-
-    nrbf::Value NewMission(const MissionData& m) {
-        ObjectBuilder b(infos_.Get(ClassId::Mission));
-        b.Add(Int32(m.MissionID))
-            .Add(Int32(m.Progress))
-            .Add(nrbf::PrimitiveValue::Boolean(m.IsComplete));
-        return graph_.Add(b.Finish());
+    template <class F>
+    nrbf::Value NewValue(const F& field, const typename F::OwnerType& record) {
+        const auto& value = record.*field.member;
+        if constexpr (F::wire == Wire::Int32) {
+            return Int32(value);
+        } else if constexpr (F::wire == Wire::Int64) {
+            return nrbf::PrimitiveValue::Int64(value);
+        } else if constexpr (F::wire == Wire::Single) {
+            return nrbf::PrimitiveValue::Single(value);
+        } else if constexpr (F::wire == Wire::Boolean) {
+            return nrbf::PrimitiveValue::Boolean(value);
+        } else if constexpr (F::wire == Wire::Money) {
+            return Money(value);
+        } else if constexpr (F::wire == Wire::Text) {
+            return NewText(value);
+        } else if constexpr (F::wire == Wire::KindName) {
+            return KindName(record.*field.kind, value);
+        } else if constexpr (F::wire == Wire::Struct) {
+            return nrbf::Value::Inline(NewObject(value));
+        } else if constexpr (F::wire == Wire::Record) {
+            return value ? nrbf::Value(graph_.Add(NewObject(*value))) : Null();
+        } else if constexpr (F::wire == Wire::List) {
+            return NewList(value);
+        } else {
+            static_assert(F::wire == Wire::Set);
+            return NewSet(value);
+        }
     }
 
     // A list that never held an element points at its type's one shared empty array, so two
@@ -190,15 +139,14 @@ private:
         return ref;
     }
 
-    template <class T, class MakeElement>
-    nrbf::Value NewList(const std::optional<engine::ManagedList<T>>& list, ClassId listId,
-                        ClassId element, MakeElement makeElement) {
+    template <class T>
+    nrbf::Value NewList(const std::optional<engine::ManagedList<T>>& list) {
         if (!list) return Null();
         std::vector<nrbf::Value> elements;
         elements.reserve(list->Count());
-        for (const T& item : *list) elements.emplace_back(graph_.Add(makeElement(item)));
-        ObjectBuilder b(infos_.Get(listId));
-        b.Add(ItemsArray(element, std::move(elements), list->Capacity()))
+        for (const T& item : *list) elements.emplace_back(graph_.Add(NewObject(item)));
+        ObjectBuilder b(infos_.Get(SaveRecord<T>::ListId));
+        b.Add(ItemsArray(SaveRecord<T>::Id, std::move(elements), list->Capacity()))
             .Add(Int32(static_cast<std::int32_t>(list->Count())))
             .Add(Int32(list->Version()));
         return graph_.Add(b.Finish());
@@ -225,7 +173,7 @@ private:
 
     const WriteInfos& infos_;
     nrbf::Graph graph_;
-    std::map<std::pair<std::int32_t, std::string_view>, nrbf::ObjectRef> furnitureNames_;
+    std::map<std::pair<std::int32_t, std::string_view>, nrbf::ObjectRef> kindNames_;
     std::map<ClassId, nrbf::ObjectRef> emptyItems_;
 };
 

@@ -70,83 +70,15 @@ constexpr ClassDef GameClass() {
     return {Family::Game, SaveRecord<T>::Name, kMembersOf<T>, SaveRecord<T>::Name};
 }
 
-constexpr MemberDef kGameData[] = {
-    {"<StoreName>k__BackingField", kText},
-    {"<PlayerMoney>k__BackingField", kDecimal},
-    {"<PlayerPaidMoney>k__BackingField", kDecimal},
-    {"<CurrentLevel>k__BackingField", kInt32},
-    {"<CurrentExperience>k__BackingField", kInt32},
-    {"<SavedFurnitures>k__BackingField", Of(Kind::List, "FurnitureData")},
-    {"<SavedBoxes>k__BackingField", Of(Kind::List, "BoxData")},
-    {"<CustomPrices>k__BackingField", Of(Kind::List, "CustomPrice")},
-    {"<PendingOrdersValue>k__BackingField", kDecimal},
-    {"<UnpaidProductsValue>k__BackingField", kDecimal},
-    {"<LicensedProducts>k__BackingField", Of(Kind::Set)},
-    {"<ExpansionLevel>k__BackingField", kInt32},
-    {"<TotalDays>k__BackingField", kInt32},
-    {"<TotalMinutes>k__BackingField", kInt32},
-    {"<CurrentSummary>k__BackingField", Of(Kind::Record, "SummaryData")},
-    {"<CurrentMission>k__BackingField", Of(Kind::Record, "MissionData")},
-};
+// A list's own members: its backing array, its count and its change counter.
+template <class T>
+constexpr MemberDef kListMembers[] = {
+    {"_items", Of(Kind::Items, SaveRecord<T>::Name)}, {"_size", kInt32}, {"_version", kInt32}};
 
-constexpr MemberDef kFurniture[] = {
-    {"<FurnitureID>k__BackingField", kInt32},
-    {"<Name>k__BackingField", kText},
-    {"<Location>k__BackingField", Of(Kind::Record, "Location")},
-    {"<Orientation>k__BackingField", Of(Kind::Record, "Orientation")},
-    {"<WasMoving>k__BackingField", kBoolean},
-    {"<SavedShelves>k__BackingField", Of(Kind::List, "ShelfData")},
-};
-
-constexpr MemberDef kBox[] = {
-    {"<Name>k__BackingField", kText},
-    {"<Location>k__BackingField", Of(Kind::Record, "Location")},
-    {"<Orientation>k__BackingField", Of(Kind::Record, "Orientation")},
-    {"<ProductID>k__BackingField", kInt32},
-    {"<Quantity>k__BackingField", kInt32},
-    {"<IsOpen>k__BackingField", kBoolean},
-};
-
-constexpr MemberDef kSummary[] = {
-    {"<TotalCustomers>k__BackingField", kInt32},
-    {"<PreviousBalance>k__BackingField", kDecimal},
-    {"<TotalRevenues>k__BackingField", kDecimal},
-    {"<TotalSpending>k__BackingField", kDecimal},
-};
-
-constexpr MemberDef kMission[] = {
-    {"<MissionID>k__BackingField", kInt32},
-    {"<Progress>k__BackingField", kInt32},
-    {"<IsComplete>k__BackingField", kBoolean},
-};
-
-// Public fields, so no backing-field names.
-constexpr MemberDef kPrice[] = {
-    {"ProductId", kInt32},
-    {"PriceInCents", kInt64},
-};
-
-constexpr MemberDef kLocation[] = {
-    {"<X>k__BackingField", kSingle},
-    {"<Y>k__BackingField", kSingle},
-    {"<Z>k__BackingField", kSingle},
-};
-
-constexpr MemberDef kOrientation[] = {
-    {"<X>k__BackingField", kSingle},
-    {"<Y>k__BackingField", kSingle},
-    {"<Z>k__BackingField", kSingle},
-    {"<W>k__BackingField", kSingle},
-};
-
-constexpr MemberDef kFurnitureList[] = {
-    {"_items", Of(Kind::Items, "FurnitureData")}, {"_size", kInt32}, {"_version", kInt32}};
-constexpr MemberDef kBoxList[] = {
-    {"_items", Of(Kind::Items, "BoxData")}, {"_size", kInt32}, {"_version", kInt32}};
-constexpr MemberDef kPriceList[] = {
-    {"_items", Of(Kind::Items, "CustomPrice")}, {"_size", kInt32}, {"_version", kInt32}};
-constexpr MemberDef kShelfList[] = {
-    {"_items", Of(Kind::Items, "ShelfData")}, {"_size", kInt32}, {"_version", kInt32}};
+template <class T>
+constexpr ClassDef ListClass(std::string_view display) {
+    return {Family::List, SaveRecord<T>::Name, kListMembers<T>, display};
+}
 
 // The set writes itself: change counter, comparer, bucket count, then its elements.
 constexpr MemberDef kIdSet[] = {
@@ -158,22 +90,37 @@ constexpr MemberDef kIdSet[] = {
 
 // Indexed by ClassId.
 constexpr ClassDef kClasses[kClassCount] = {
-    {Family::Game, "GameData", kGameData, "GameData"},
-    {Family::Game, "FurnitureData", kFurniture, "FurnitureData"},
-    {Family::Game, "BoxData", kBox, "BoxData"},
+    GameClass<GameData>(),
+    GameClass<FurnitureData>(),
+    GameClass<BoxData>(),
     GameClass<ShelfData>(),
-    {Family::Game, "SummaryData", kSummary, "SummaryData"},
-    {Family::Game, "MissionData", kMission, "MissionData"},
-    {Family::Game, "CustomPrice", kPrice, "CustomPrice"},
-    {Family::Game, "Location", kLocation, "Location"},
-    {Family::Game, "Orientation", kOrientation, "Orientation"},
-    {Family::List, "FurnitureData", kFurnitureList, "list of FurnitureData"},
-    {Family::List, "BoxData", kBoxList, "list of BoxData"},
-    {Family::List, "CustomPrice", kPriceList, "list of CustomPrice"},
-    {Family::List, "ShelfData", kShelfList, "list of ShelfData"},
+    GameClass<SummaryData>(),
+    GameClass<MissionData>(),
+    GameClass<CustomPrice>(),
+    GameClass<Location>(),
+    GameClass<Orientation>(),
+    ListClass<FurnitureData>("list of FurnitureData"),
+    ListClass<BoxData>("list of BoxData"),
+    ListClass<CustomPrice>("list of CustomPrice"),
+    ListClass<ShelfData>("list of ShelfData"),
     {Family::Set, {}, kIdSet, "set of Int32"},
     {Family::Comparer, {}, {}, "comparer of Int32"},
 };
+
+template <class T>
+constexpr bool AtItsIds() {
+    const ClassDef& own = kClasses[static_cast<std::size_t>(SaveRecord<T>::Id)];
+    bool placed = own.family == Family::Game && own.name == SaveRecord<T>::Name;
+    if constexpr (requires { SaveRecord<T>::ListId; }) {
+        const ClassDef& list = kClasses[static_cast<std::size_t>(SaveRecord<T>::ListId)];
+        placed = placed && list.family == Family::List && list.name == SaveRecord<T>::Name;
+    }
+    return placed;
+}
+static_assert(AtItsIds<GameData>() && AtItsIds<FurnitureData>() && AtItsIds<BoxData>() &&
+                  AtItsIds<ShelfData>() && AtItsIds<SummaryData>() && AtItsIds<MissionData>() &&
+                  AtItsIds<CustomPrice>() && AtItsIds<Location>() && AtItsIds<Orientation>(),
+              "a record's class id does not index its class");
 
 std::string Generic(std::string_view generic, std::string_view argument, std::string_view library) {
     std::string name(generic);

@@ -12,7 +12,9 @@
 #include "engine/serial/NrbfGraph.h"
 
 // The save file's classes and members as one table, shared by the writer (which turns it into
-// exact class records) and the reader (which checks what a file declares against it).
+// exact class records) and the reader (which checks what a file declares against it). The
+// game's own records take their members from their field lists (SaveFields.h); the list, set
+// and comparer classes are the runtime's, declared here.
 namespace Veltrane::Marlowick::save_schema {
 
 enum class ClassId : std::uint8_t {

@@ -19,33 +19,15 @@ namespace nrbf = engine::nrbf;
 using nrbf::RecordType;
 using save_schema::ClassId;
 
-// What a queued object is; the writer goes through them first come, first written.
-enum class Queued : std::uint8_t {
-    FurnitureList,
-    BoxList,
-    PriceList,
-    ShelfList,
-    FurnitureItems,
-    BoxItems,
-    PriceItems,
-    ShelfItems,
-    EmptyItems, // object: nothing; element: the list's element class
-    Furniture,
-    Box,
-    Shelf,
-    Price,
-    Summary,
-    Mission,
-    Set,
-    Comparer,
-    SetElements,
-};
+class Writer;
 
+// An object referred to and written later, first come, first written: what writes it and the
+// object it writes.
 struct Pending {
-    Queued kind;
-    ClassId element; // EmptyItems only
-    std::int32_t id;
+    void (*write)(Writer&, const Pending&);
     const void* object;
+    std::int32_t id;
+    ClassId element; // an empty backing array: the list's element class
 };
 
 // An object the formatter may meet more than once: its id, and a key that tells it from the
@@ -67,8 +49,12 @@ public:
         // The root's own library, then the set's, which its members need before its record.
         Library(save_schema::GameLibraryId, SaveSchema::kGameLibrary);
         Library(save_schema::SetLibraryId, SaveSchema::kSetLibrary);
-        Root(data, rootId);
-        for (std::size_t next = 0; next < queue_.size(); ++next) WriteQueued(queue_[next]);
+        Object(data, rootId);
+        for (std::size_t next = 0; next < queue_.size(); ++next) {
+            // By value: writing it queues more, which may move the queue.
+            const Pending p = queue_[next];
+            p.write(*this, p);
+        }
         out_.Record(RecordType::MessageEnd);
         return out_.Take();
     }
@@ -137,17 +123,19 @@ private:
 
     void Null() { out_.Record(RecordType::ObjectNull); }
 
-    void Reference(Queued kind, const void* object) {
+    using Write = void (*)(Writer&, const Pending&);
+
+    void Reference(Write write, const void* object) {
         const std::int32_t id = NewId();
-        queue_.push_back({kind, ClassId::GameData, id, object});
+        queue_.push_back({write, object, id, ClassId::GameData});
         out_.Record(RecordType::MemberReference);
         out_.I32(id);
     }
 
     template <class T>
-    void Optional(const std::optional<T>& value, Queued kind) {
+    void Optional(const std::optional<T>& value, Write write) {
         if (value)
-            Reference(kind, &*value);
+            Reference(write, &*value);
         else
             Null();
     }
@@ -159,19 +147,18 @@ private:
         out_.String(text);
     }
 
-    // Box names and the store name are strings of their own, never shared.
     void FreshText(const Text& text) {
         if (!text) return Null();
         InPlace(NewId(), *text);
     }
 
-    // Every piece of one furniture kind refers to its catalogue entry's one name string.
-    void FurnitureName(const FurnitureData& f) {
-        if (!f.Name) return Null();
-        Shared& name = names_[{f.FurnitureID, std::string_view(*f.Name)}];
+    // The first record of a kind writes its name, every further one refers back to it.
+    void KindName(const Text& text, std::int32_t kind) {
+        if (!text) return Null();
+        Shared& name = names_[{kind, std::string_view(*text)}];
         bool isNew = false;
         const std::int32_t id = SharedId(name, isNew);
-        if (isNew) return InPlace(id, *f.Name);
+        if (isNew) return InPlace(id, *text);
         out_.Record(RecordType::MemberReference);
         out_.I32(id);
     }
@@ -181,53 +168,62 @@ private:
     void Boolean(bool v) { out_.U8(v ? 1 : 0); }
     void Single(float v) { out_.Fixed(std::bit_cast<std::uint32_t>(v), 4); }
 
-    // Structs go out in place under ids of their own below zero.
-    void Inline(const Location& l) {
-        ClassHeader(ClassId::Location, -counter_++);
-        Single(l.X);
-        Single(l.Y);
-        Single(l.Z);
-    }
-    void Inline(const Orientation& o) {
-        ClassHeader(ClassId::Orientation, -counter_++);
-        Single(o.X);
-        Single(o.Y);
-        Single(o.Z);
-        Single(o.W);
-    }
-
-    void Root(const GameData& d, std::int32_t id) {
-        ClassHeader(ClassId::GameData, id);
-        FreshText(d.StoreName);
-        Money(d.PlayerMoney);
-        Money(d.PlayerPaidMoney);
-        Int32(d.CurrentLevel);
-        Int32(d.CurrentExperience);
-        Optional(d.SavedFurnitures, Queued::FurnitureList);
-        Optional(d.SavedBoxes, Queued::BoxList);
-        Optional(d.CustomPrices, Queued::PriceList);
-        Money(d.PendingOrdersValue);
-        Money(d.UnpaidProductsValue);
-        Optional(d.LicensedProducts, Queued::Set);
-        Int32(d.ExpansionLevel);
-        Int32(d.TotalDays);
-        Int32(d.TotalMinutes);
-        Optional(d.CurrentSummary, Queued::Summary);
-        Optional(d.CurrentMission, Queued::Mission);
+    // A record in an object of its own.
+    template <class T>
+    void Object(const T& record, std::int32_t id) {
+        ClassHeader(save_schema::SaveRecord<T>::Id, id);
+        Members(record);
     }
 
     template <class T>
-    void List(const engine::ManagedList<T>& list, ClassId listId, ClassId element, Queued items,
-              std::int32_t id) {
-        ClassHeader(listId, id);
+    void Members(const T& record) {
+        save_schema::ForEachField<T>([&](const auto& field) { Member(field, record); });
+    }
+
+    template <class F>
+    void Member(const F& field, const typename F::OwnerType& record) {
+        using save_schema::Wire;
+        const auto& value = record.*field.member;
+        if constexpr (F::wire == Wire::Int32) {
+            Int32(value);
+        } else if constexpr (F::wire == Wire::Int64) {
+            out_.Fixed(static_cast<std::uint64_t>(value), 8);
+        } else if constexpr (F::wire == Wire::Single) {
+            Single(value);
+        } else if constexpr (F::wire == Wire::Boolean) {
+            Boolean(value);
+        } else if constexpr (F::wire == Wire::Money) {
+            Money(value);
+        } else if constexpr (F::wire == Wire::Text) {
+            FreshText(value);
+        } else if constexpr (F::wire == Wire::KindName) {
+            KindName(value, record.*field.kind);
+        } else if constexpr (F::wire == Wire::Struct) {
+            // In place, under an id of its own below zero.
+            ClassHeader(save_schema::SaveRecord<save_schema::ReferredType<F>>::Id, -counter_++);
+            Members(value);
+        } else if constexpr (F::wire == Wire::Record) {
+            Optional(value, &WriteObject<save_schema::ReferredType<F>>);
+        } else if constexpr (F::wire == Wire::List) {
+            Optional(value, &WriteList<save_schema::ReferredType<F>>);
+        } else {
+            static_assert(F::wire == Wire::Set);
+            Optional(value, &WriteSet);
+        }
+    }
+
+    template <class T>
+    void List(const engine::ManagedList<T>& list, std::int32_t id) {
+        using Record = save_schema::SaveRecord<T>;
+        ClassHeader(Record::ListId, id);
         if (list.Capacity() != 0) {
-            Reference(items, &list);
+            Reference(&WriteItems<T>, &list);
         } else {
             // Every list that never held anything points at its type's one empty array.
             bool isNew = false;
             const std::int32_t arrayId =
-                SharedId(emptyItems_[static_cast<std::size_t>(element)], isNew);
-            if (isNew) queue_.push_back({Queued::EmptyItems, element, arrayId, nullptr});
+                SharedId(emptyItems_[static_cast<std::size_t>(Record::Id)], isNew);
+            if (isNew) queue_.push_back({&WriteEmptyItems, nullptr, arrayId, Record::Id});
             out_.Record(RecordType::MemberReference);
             out_.I32(arrayId);
         }
@@ -246,10 +242,9 @@ private:
 
     // The slots past the list's elements are nulls, written as one run.
     template <class T>
-    void Items(const engine::ManagedList<T>& list, ClassId element, Queued record,
-               std::int32_t id) {
-        ArrayHeader(element, id, list.Capacity());
-        for (const T& item : list) Reference(record, &item);
+    void Items(const engine::ManagedList<T>& list, std::int32_t id) {
+        ArrayHeader(save_schema::SaveRecord<T>::Id, id, list.Capacity());
+        for (const T& item : list) Reference(&WriteObject<T>, &item);
         NullRun(list.Capacity() - static_cast<std::int32_t>(list.Count()));
     }
 
@@ -265,79 +260,6 @@ private:
         out_.I32(count);
     }
 
-    void Furniture(const FurnitureData& f, std::int32_t id) {
-        ClassHeader(ClassId::Furniture, id);
-        Int32(f.FurnitureID);
-        FurnitureName(f);
-        Inline(f.Location);
-        Inline(f.Orientation);
-        Boolean(f.WasMoving);
-        Optional(f.SavedShelves, Queued::ShelfList);
-    }
-
-    void Box(const BoxData& b, std::int32_t id) {
-        ClassHeader(ClassId::Box, id);
-        FreshText(b.Name);
-        Inline(b.Location);
-        Inline(b.Orientation);
-        Int32(b.ProductID);
-        Int32(b.Quantity);
-        Boolean(b.IsOpen);
-    }
-
-    // A record in an object of its own.
-    template <class T>
-    void Object(const T& record, std::int32_t id) {
-        ClassHeader(save_schema::SaveRecord<T>::Id, id);
-        Members(record);
-    }
-
-    template <class T>
-    void Members(const T& record) {
-        save_schema::ForEachField<T>([&](const auto& field) { Member(field, record); });
-    }
-
-    template <class F>
-    void Member(const F& field, const typename F::OwnerType& record) {
-        using save_schema::Wire;
-        const auto& value = record.*field.member;
-        if constexpr (F::wire == Wire::Int32)
-            Int32(value);
-        else if constexpr (F::wire == Wire::Int64)
-            out_.Fixed(static_cast<std::uint64_t>(value), 8);
-        else if constexpr (F::wire == Wire::Single)
-            Single(value);
-        else if constexpr (F::wire == Wire::Boolean)
-            Boolean(value);
-        else if constexpr (F::wire == Wire::Money)
-            Money(value);
-        else if constexpr (F::wire == Wire::Text)
-            FreshText(value);
-        else
-            static_assert(F::wire == Wire::Int32, "a wire type the writer does not know");
-    }
-
-    void Price(const CustomPrice& p, std::int32_t id) {
-        ClassHeader(ClassId::Price, id);
-        Int32(p.ProductId);
-        out_.Fixed(static_cast<std::uint64_t>(p.PriceInCents), 8);
-    }
-
-    void Summary(const SummaryData& s, std::int32_t id) {
-        ClassHeader(ClassId::Summary, id);
-        Int32(s.TotalCustomers);
-        Money(s.PreviousBalance);
-        Money(s.TotalRevenues);
-        Money(s.TotalSpending);
-    }
-
-    void Mission(const MissionData& m, std::int32_t id) {
-        ClassHeader(ClassId::Mission, id);
-        Int32(m.MissionID);
-        Int32(m.Progress);
-        Boolean(m.IsComplete);
-    }
-
     // A save holds one set, so its class record is always written out in full; a set that
     // never held an element has no buckets and then no Elements member.
     void Set(const engine::ManagedHashSet& set, std::int32_t id) {
@@ -346,9 +268,9 @@ private:
         FullClass(hasBuckets ? records.Of(ClassId::IdSet) : records.setWithoutElements, id);
         metadata_[static_cast<std::size_t>(ClassId::IdSet)] = id;
         Int32(set.Version());
-        Reference(Queued::Comparer, nullptr);
+        Reference(&WriteComparer, nullptr);
         Int32(set.Capacity());
-        if (hasBuckets) Reference(Queued::SetElements, &set);
+        if (hasBuckets) Reference(&WriteSetElements, &set);
     }
 
     void SetElements(const engine::ManagedHashSet& set, std::int32_t id) {
@@ -359,58 +281,33 @@ private:
         for (const std::int32_t element : set.Elements()) Int32(element);
     }
 
+    // ---- what a queued object is written by ----
+
     template <class T>
     static const T& As(const Pending& p) {
         return *static_cast<const T*>(p.object);
     }
-
-    // By value: writing it queues more, which may move the queue.
-    void WriteQueued(const Pending p) {
-        using FurnitureList = engine::ManagedList<FurnitureData>;
-        using BoxList = engine::ManagedList<BoxData>;
-        using PriceList = engine::ManagedList<CustomPrice>;
-        using ShelfList = engine::ManagedList<ShelfData>;
-        switch (p.kind) {
-        case Queued::FurnitureList:
-            return List(As<FurnitureList>(p), ClassId::FurnitureList, ClassId::Furniture,
-                        Queued::FurnitureItems, p.id);
-        case Queued::BoxList:
-            return List(As<BoxList>(p), ClassId::BoxList, ClassId::Box, Queued::BoxItems, p.id);
-        case Queued::PriceList:
-            return List(As<PriceList>(p), ClassId::PriceList, ClassId::Price, Queued::PriceItems,
-                        p.id);
-        case Queued::ShelfList:
-            return List(As<ShelfList>(p), ClassId::ShelfList, ClassId::Shelf, Queued::ShelfItems,
-                        p.id);
-        case Queued::FurnitureItems:
-            return Items(As<FurnitureList>(p), ClassId::Furniture, Queued::Furniture, p.id);
-        case Queued::BoxItems:
-            return Items(As<BoxList>(p), ClassId::Box, Queued::Box, p.id);
-        case Queued::PriceItems:
-            return Items(As<PriceList>(p), ClassId::Price, Queued::Price, p.id);
-        case Queued::ShelfItems:
-            return Items(As<ShelfList>(p), ClassId::Shelf, Queued::Shelf, p.id);
-        case Queued::EmptyItems:
-            return ArrayHeader(p.element, p.id, 0);
-        case Queued::Furniture:
-            return Furniture(As<FurnitureData>(p), p.id);
-        case Queued::Box:
-            return Box(As<BoxData>(p), p.id);
-        case Queued::Shelf:
-            return Object(As<ShelfData>(p), p.id);
-        case Queued::Price:
-            return Price(As<CustomPrice>(p), p.id);
-        case Queued::Summary:
-            return Summary(As<SummaryData>(p), p.id);
-        case Queued::Mission:
-            return Mission(As<MissionData>(p), p.id);
-        case Queued::Set:
-            return Set(As<engine::ManagedHashSet>(p), p.id);
-        case Queued::Comparer:
-            return ClassHeader(ClassId::Comparer, p.id);
-        case Queued::SetElements:
-            return SetElements(As<engine::ManagedHashSet>(p), p.id);
-        }
+    template <class T>
+    static void WriteObject(Writer& w, const Pending& p) {
+        w.Object(As<T>(p), p.id);
+    }
+    template <class T>
+    static void WriteList(Writer& w, const Pending& p) {
+        w.List(As<engine::ManagedList<T>>(p), p.id);
+    }
+    template <class T>
+    static void WriteItems(Writer& w, const Pending& p) {
+        w.Items(As<engine::ManagedList<T>>(p), p.id);
+    }
+    static void WriteEmptyItems(Writer& w, const Pending& p) { w.ArrayHeader(p.element, p.id, 0); }
+    static void WriteSet(Writer& w, const Pending& p) {
+        w.Set(As<engine::ManagedHashSet>(p), p.id);
+    }
+    static void WriteComparer(Writer& w, const Pending& p) {
+        w.ClassHeader(ClassId::Comparer, p.id);
+    }
+    static void WriteSetElements(Writer& w, const Pending& p) {
+        w.SetElements(As<engine::ManagedHashSet>(p), p.id);
     }
 
     nrbf::ByteWriter out_;
