@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include <unistd.h>
 
@@ -60,37 +61,44 @@ void BM_DeserializeLargeStore(benchmark::State& state) {
 }
 BENCHMARK(BM_DeserializeLargeStore)->Unit(benchmark::kMillisecond);
 
-// The fastest of a few runs of work, in nanoseconds of CPU time.
-template <class Work>
-double Fastest(int runs, Work work) {
-    double best = 1e300;
-    for (int i = 0; i < runs; ++i) {
-        const double start = marlowick_bench::ThreadMicros();
-        work();
-        best = std::min(best, (marlowick_bench::ThreadMicros() - start) * 1000);
-    }
-    return best;
-}
-
 // Nanoseconds per byte for stores of a quarter to sixteen times the large one; the figure is
-// the dearest size's cost over the cheapest's.
+// the dearest size's cost over the cheapest's. The sizes take turns, one run each per round,
+// and each keeps its fastest run in CPU time: a burst of load on the machine then falls on
+// every size alike instead of on whichever one was being measured, and the largest size gets
+// as many runs as the smallest.
 void CostPerByteSpread(benchmark::State& state, bool load) {
-    double cheapest = 1e300, dearest = 0;
+    constexpr double Scales[] = {0.25, 1.0, 4.0, 16.0};
+    constexpr int Rounds = 15;
+    struct Size {
+        GameData store;
+        std::vector<std::uint8_t> bytes;
+        double fastestNs = 1e300;
+    };
+    std::vector<Size> sizes;
+    for (const double scale : Scales) {
+        Size& size = sizes.emplace_back();
+        size.store = LargeStore(scale);
+        size.bytes = SaveSystem::Serialize(size.store);
+    }
     for (auto _ : state) {
-        for (const double scale : {0.25, 1.0, 4.0, 16.0}) {
-            const GameData store = LargeStore(scale);
-            const std::vector<std::uint8_t> bytes = SaveSystem::Serialize(store);
-            const int runs = scale > 4 ? 5 : 20;
-            const double ns =
-                load ? Fastest(runs,
-                               [&] { benchmark::DoNotOptimize(SaveSystem::Deserialize(bytes)); })
-                     : Fastest(runs,
-                               [&] { benchmark::DoNotOptimize(SaveSystem::Serialize(store)); });
-            const double perByte = ns / double(bytes.size());
-            state.counters["ns/byte x" + std::to_string(scale).substr(0, 4)] = perByte;
-            cheapest = std::min(cheapest, perByte);
-            dearest = std::max(dearest, perByte);
+        for (int round = 0; round < Rounds; ++round) {
+            for (Size& size : sizes) {
+                const double start = marlowick_bench::ThreadMicros();
+                if (load)
+                    benchmark::DoNotOptimize(SaveSystem::Deserialize(size.bytes));
+                else
+                    benchmark::DoNotOptimize(SaveSystem::Serialize(size.store));
+                const double ns = (marlowick_bench::ThreadMicros() - start) * 1000;
+                size.fastestNs = std::min(size.fastestNs, ns);
+            }
         }
+    }
+    double cheapest = 1e300, dearest = 0;
+    for (std::size_t i = 0; i < sizes.size(); ++i) {
+        const double perByte = sizes[i].fastestNs / double(sizes[i].bytes.size());
+        state.counters["ns/byte x" + std::to_string(Scales[i]).substr(0, 4)] = perByte;
+        cheapest = std::min(cheapest, perByte);
+        dearest = std::max(dearest, perByte);
     }
     marlowick_bench::FigureAtMost(state, dearest / cheapest, 1.5);
     state.SetLabel("dearest over cheapest cost per byte, 0.25x to 16x");
