@@ -30,6 +30,11 @@ struct NotOurs {};
 constexpr std::size_t TextPerSourceByte = 4;
 constexpr std::size_t BaseTextBudget = std::size_t(1) << 20;
 
+// Room made before reading, so the tables are not copied as they grow through a large save:
+// our files take about one id slot per ten bytes and queue about one object per forty.
+constexpr std::size_t BytesPerIdSlot = 8;
+constexpr std::size_t BytesPerQueued = 32;
+
 template <class T>
 struct ListBuild {
     std::optional<engine::ManagedList<T>>* target = nullptr;
@@ -61,14 +66,17 @@ struct IdEntry {
     enum Kind : std::uint8_t { Free, Taken, String, EmptyArray, PendingArray, FullArray };
     Kind kind = Free;
     ClassId element = ClassId::GameData; // arrays: the element class
-    std::uint32_t index = 0;             // strings: in strings_
+    std::uint32_t index = 0;             // strings: where the text starts in the input
 };
 
 class Reader {
 public:
     explicit Reader(std::span<const std::uint8_t> bytes)
         : bytes_(bytes), in_(bytes), size_(bytes.size()),
-          textBudget_(bytes.size() * TextPerSourceByte + BaseTextBudget) {}
+          textBudget_(bytes.size() * TextPerSourceByte + BaseTextBudget) {
+        ids_.reserve(bytes.size() / BytesPerIdSlot);
+        queue_.reserve(bytes.size() / BytesPerQueued);
+    }
 
     GameData Run() {
         Header();
@@ -101,7 +109,11 @@ private:
         // A formatter's ids count its records; one past what the input could hold is not ours.
         Expect(magnitude <= size_);
         const std::size_t slot = std::size_t(id < 0 ? 2 * magnitude - 1 : 2 * magnitude);
-        if (slot >= ids_.size()) ids_.resize(std::max(slot + 1, 2 * ids_.size()));
+        if (slot >= ids_.size()) {
+            // In steps, and within the room made at the start while the file fits it.
+            const std::size_t step = std::max<std::size_t>(64, 2 * ids_.size());
+            ids_.resize(std::max(slot + 1, std::min(step, ids_.capacity())));
+        }
         return ids_[slot];
     }
 
@@ -175,23 +187,26 @@ private:
         return true;
     }
 
+    // A text is read where it is first met; a reference to it reads it again from there, so
+    // no copy of every text is kept for the few that are referred to.
     Text ReadText() {
         const std::uint8_t type = in_.U8();
         if (type == static_cast<std::uint8_t>(RecordType::ObjectNull)) return std::nullopt;
-        const std::string* text = nullptr;
+        std::string text;
         if (type == static_cast<std::uint8_t>(RecordType::BinaryObjectString)) {
             IdEntry& e = Claim(in_.I32(), IdEntry::String);
-            e.index = static_cast<std::uint32_t>(strings_.size());
-            text = &strings_.emplace_back(in_.String());
+            Expect(in_.Offset() <= UINT32_MAX);
+            e.index = static_cast<std::uint32_t>(in_.Offset());
+            text = in_.String();
         } else {
             Expect(type == static_cast<std::uint8_t>(RecordType::MemberReference));
             const IdEntry& e = Entry(in_.I32());
             Expect(e.kind == IdEntry::String);
-            text = &strings_[e.index];
+            text = nrbf::ByteReader(bytes_.subspan(e.index)).String();
         }
-        Expect(text->size() <= textBudget_);
-        textBudget_ -= text->size();
-        return *text;
+        Expect(text.size() <= textBudget_);
+        textBudget_ -= text.size();
+        return text;
     }
 
     engine::Decimal Money() {
@@ -425,7 +440,6 @@ private:
     std::size_t textBudget_;
     std::int32_t rootId_ = 0;
     std::vector<IdEntry> ids_;
-    std::deque<std::string> strings_;
     std::vector<Pending> queue_;
     std::array<std::int32_t, save_schema::kClassCount> metadata_{};
     // Innermost first: a shelf list's target lives in a furniture piece of a list still being

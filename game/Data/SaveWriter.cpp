@@ -39,7 +39,11 @@ struct Shared {
 class Writer {
 public:
     std::vector<std::uint8_t> Run(const GameData& data) {
-        out_.Reserve(Estimate(data));
+        const std::size_t bytes = Estimate(data);
+        out_.Reserve(bytes);
+        // About one object queued per forty bytes: room made once, the queue is not copied
+        // as it grows through a large store.
+        queue_.reserve(bytes / 32);
         const std::int32_t rootId = NewId();
         out_.Record(RecordType::SerializedStreamHeader);
         out_.I32(rootId);
