@@ -31,8 +31,8 @@ constexpr std::size_t TextPerSourceByte = 4;
 constexpr std::size_t BaseTextBudget = std::size_t(1) << 20;
 
 // Room made before reading, so the tables are not copied as they grow through a large save:
-// our files take about one id slot per ten bytes and queue about one object per forty.
-constexpr std::size_t BytesPerIdSlot = 8;
+// our files take about one id per twenty bytes and queue about one object per forty.
+constexpr std::size_t BytesPerIdSlot = 16;
 constexpr std::size_t BytesPerQueued = 32;
 
 template <class T>
@@ -108,7 +108,9 @@ private:
             id < 0 ? std::uint64_t(-std::int64_t(id)) : std::uint64_t(id);
         // A formatter's ids count its records; one past what the input could hold is not ours.
         Expect(magnitude <= size_);
-        const std::size_t slot = std::size_t(id < 0 ? 2 * magnitude - 1 : 2 * magnitude);
+        // Its counter gives each number once, to an object above zero or to a struct written
+        // in place below it: one slot per number, and a file using both signs of one is not ours.
+        const std::size_t slot = std::size_t(magnitude);
         if (slot >= ids_.size()) {
             // In steps, and within the room made at the start while the file fits it.
             const std::size_t step = std::max<std::size_t>(64, 2 * ids_.size());
