@@ -35,6 +35,7 @@
 #include "game/Scripts/MyObjInteraction.h"
 #include "game/Scripts/SceneLoader.h"
 #include "game/Scripts/SplashSceneManager.h"
+#include "game/Store/EntranceDoor.h"
 #include "game/Store/Expansion.h"
 #include "game/Store/PC.h"
 #include "game/Store/StoreManager.h"
@@ -107,6 +108,7 @@ void RegisterGameTypes() {
     ComponentRegistry::Register<UIManager>("UIManager");
     ComponentRegistry::Register<StoreManager>("StoreManager");
     ComponentRegistry::Register<Expansion>("Expansion");
+    ComponentRegistry::Register<EntranceDoor>("EntranceDoor");
     ComponentRegistry::Register<Customer>("Customer");
     ComponentRegistry::Register<HandAttachments>("HandAttachments");
     ComponentRegistry::Register<Objs>("Objs");

@@ -11,6 +11,7 @@
 #include "game/PlayerController.h"
 #include "game/ProductContainer/Box.h"
 #include "game/ProductContainer/Shelf.h"
+#include "game/Store/EntranceDoor.h"
 #include "game/Store/PC.h"
 #include "game/Store/StoreManager.h"
 #include "game/TimeSystem/TimeManager.h"
@@ -133,13 +134,24 @@ std::string DescribeCustomers() {
                        where);
 }
 
+// Each entrance door wing: open, shut, or moving while its collider is off for a swing.
+std::string DescribeDoors() {
+    std::string out = " doors=";
+    for (const EntranceDoor* wing : engine::FindObjectsOfType<EntranceDoor>()) {
+        const auto* collider = wing->GetComponent<engine::BoxCollider>();
+        const bool moving = collider && !collider->enabled();
+        out += moving ? "moving," : (wing->isOpen() ? "open," : "shut,");
+    }
+    return out;
+}
+
 } // namespace
 
 std::string DescribeStore() {
     const PlayerController* player = engine::FindObjectOfType<PlayerController>();
     std::string out = player ? DescribePlayer(*player) : std::string("player=none");
     return out + DescribeBoxes() + DescribeShelves() + DescribeFurniture() + DescribeCounter() +
-           DescribeComputer() + DescribeCustomers() + DescribeDay();
+           DescribeComputer() + DescribeCustomers() + DescribeDoors() + DescribeDay();
 }
 
 } // namespace Veltrane::Marlowick

@@ -8,6 +8,7 @@
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
 #include "engine/core/WorldSystem.h"
+#include "engine/physics/Physics.h"
 #include "engine/tween/TransformTweens.h"
 #include "game/AudioManager.h"
 #include "game/Customer/Dialogue.h"
@@ -16,6 +17,7 @@
 #include "game/Furnitures/ShelvingUnit.h"
 #include "game/GameConfig.h"
 #include "game/Products/Product.h"
+#include "game/Store/EntranceDoor.h"
 #include "game/Store/StoreManager.h"
 #include "game/UI/ChatBubble.h"
 #include "game/UI/UIManager.h"
@@ -78,6 +80,16 @@ engine::Routine Customer::CheckEnteringStore() {
     if (const Objs* objs = GetComponent<Objs>(); objs && objs->Basket())
         objs->Basket()->SetActive(true);
     if (AudioManager* audio = AudioManager::TryInstance()) audio->PlaySFX(AudioID::Bell, false);
+}
+
+void Customer::CheckStoreDoors() {
+    const engine::Vector3 from = transform().position() + engine::Vector3::up;
+    const engine::Vector3 ahead = transform().forward().normalized();
+    engine::RaycastHit hit;
+    if (!engine::Physics::Raycast(from, ahead, hit, 1, GameConfig::Instance().InteractableLayer()))
+        return;
+    if (EntranceDoor* door = hit.collider->gameObject().GetComponent<EntranceDoor>())
+        door->OpenIfClosed();
 }
 
 // ---- the visit -----------------------------------------------------------------------------

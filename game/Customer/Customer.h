@@ -43,6 +43,8 @@ public:
     engine::Routine FindShelvingUnit();
     engine::Routine PickProduct();
     bool IsWillingToBuy(const Product& product) const;
+    // A shut entrance door right ahead (within a metre, a metre up) opens for the customer.
+    void CheckStoreDoors();
 
     bool HasArrived();
     engine::Routine MoveTo(engine::Vector3 position);
@@ -78,6 +80,7 @@ public:
 protected:
     void Awake() override;
     engine::Routine Start() override;
+    void Update() override { CheckStoreDoors(); }
 
 private:
     static const Dialogue* notFoundDialogue();

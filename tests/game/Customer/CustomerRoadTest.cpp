@@ -1,6 +1,7 @@
 // One customer's whole road in the shipped store, headless: in from the street, a pick,
 // the line, a hired cashier, and out again, with the sale booked once.
 #include "game/CheckoutSystem/CheckoutCounter.h"
+#include "game/Store/EntranceDoor.h"
 #include "tests/game/Customer/CustomerTestSupport.h"
 
 namespace customertest {
@@ -25,6 +26,8 @@ TEST_F(CustomerScene, FromTheStreetToTheTillAndOutWithTheSaleBookedOnce) {
     const std::size_t bought = customer->Inventory().size();
     ASSERT_GE(bought, 1u);
     EXPECT_EQ(shelf.Quantity(), 6 - int(bought));
+    for (const EntranceDoor* wing : engine::FindObjectsOfType<EntranceDoor>())
+        EXPECT_TRUE(wing->isOpen()) << "the customer opened the shut door on the way in";
     ASSERT_TRUE(StepUntil([&] { return !customer; }, 90)) << "pays and walks out";
 
     Decimal sale;
