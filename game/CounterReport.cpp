@@ -6,6 +6,8 @@
 #include "engine/render/Screen.h"
 #include "game/CheckoutSystem/CheckoutCounter.h"
 #include "game/CheckoutSystem/CheckoutItem.h"
+#include "game/Customer/Customer.h"
+#include "game/Customer/HandAttachments.h"
 #include "game/Data/DataManager.h"
 #include "game/Store/StoreManager.h"
 #include "game/UI/Checkout/CashRegister.h"
@@ -32,6 +34,17 @@ std::string DescribeItems(const CheckoutCounter& counter) {
     return out;
 }
 
+// Where the head customer holds out its cash or card, while it does.
+std::string DescribeHand(const CheckoutCounter& counter) {
+    const Customer* customer = counter.CurrentCustomer();
+    const HandAttachments* hands = customer ? customer->handAttachments.Get() : nullptr;
+    if (!hands) return " hand=-";
+    for (const engine::GameObject* held : {hands->Cash(), hands->Card()})
+        if (held && held->activeInHierarchy())
+            return " hand=" + OnScreen(held->transform().position());
+    return " hand=-";
+}
+
 std::string DescribeBooks() {
     const DataManager* data = DataManager::TryInstance();
     if (!data) return " money=-";
@@ -54,7 +67,7 @@ std::string DescribeCounter() {
                        counter->CustomerMoney().ToString(), counter->GivenChange(),
                        drawer && drawer->AllowDrawing() ? 1 : 0,
                        terminal && terminal->AllowInput() ? 1 : 0) +
-           DescribeItems(*counter) + DescribeBooks();
+           DescribeItems(*counter) + DescribeHand(*counter) + DescribeBooks();
 }
 
 } // namespace Veltrane::Marlowick
