@@ -35,6 +35,11 @@ public:
         return *this;
     }
 
+    // Turns the view with captured mouse motion, five pixels to a degree (0.1 look units a
+    // pixel, two degrees a unit); positive pitch looks down. The script goes on the next frame.
+    WindowScript& Turn(float yawDegrees, float pitchDegrees = 0) {
+        return Look(yawDegrees * 5, pitchDegrees * 5).Wait();
+    }
     WindowScript& Move(Point at) { return Add(fmt::format("mouse move {} {}", at.x, at.y)); }
     WindowScript& Look(float dx, float dy) { return Add(fmt::format("mouse look {} {}", dx, dy)); }
     WindowScript& Down(Point at, const char* button = "left") {

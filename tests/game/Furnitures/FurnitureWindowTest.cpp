@@ -5,46 +5,37 @@
 // unit, its stock and a decoration where the first run left them.
 #include <gtest/gtest.h>
 
-#include "support/RunCommand.h"
-
-#include <cstdio>
 #include <filesystem>
 #include <map>
-#include <regex>
-#include <sstream>
 #include <string>
 
-#include <fmt/format.h>
-#include <unistd.h>
-
-#include "engine/assets/AssetDatabase.h"
 #include "engine/assets/Resources.h"
 #include "engine/render/Texture.h"
 #include "game/Data/DataManager.h"
 #include "game/Data/SaveSystem.h"
 #include "game/Furnitures/Furniture.h"
 #include "game/Furnitures/ShelvingUnit.h"
+#include "tests/support/GameWindow.h"
 #include "tests/support/StoreFixture.h"
 
 using namespace Veltrane::Marlowick;
 
 namespace {
 
-using testsupport::InCi;
-using testsupport::OnPath;
-using testsupport::RunCommand;
-using testsupport::RunResult;
+using testsupport::Field;
+using testsupport::GameRun;
+using testsupport::Reports;
+using testsupport::WindowScript;
 
-constexpr int Width = 1280;
-constexpr int Height = 720;
 constexpr std::int32_t Pasta = 8;
 constexpr std::int32_t PlantStand = 9;
 const engine::Vector3 StandAt{5.5f, 0, -1.5f};
 
 // The HUD's buttons at 1280 x 720 (the canvas scales its 1920 x 1080 layout by two thirds
 // from the bottom-right corner).
-constexpr const char* PlaceButton = "1153 307";
-constexpr const char* TurnLeftButton = "773 553";
+constexpr engine::Vector2 PlaceButton{1153, 307};
+constexpr engine::Vector2 TurnLeftButton{773, 553};
+constexpr engine::Vector2 Centre{640, 360};
 
 // A new store saved headless, with pasta on the lowest shelf of ShelvingUnit_6 (which faces the
 // player's first walk) and a plant stand standing by.
@@ -60,42 +51,6 @@ void WriteStockedSave(const std::filesystem::path& dataDir) {
     engine::Instantiate(stand->gameObject(), StandAt, engine::Quaternion::identity);
     scene.harness.Step(2);
     data.SaveGameData();
-}
-
-// The script's lines, and the report lines of a run by the names they were given.
-struct Script {
-    std::string text;
-    std::map<int, std::string> names;
-    int frame = 0;
-
-    Script& At(int f, const std::string& command) {
-        frame = f;
-        text += fmt::format("{} {}\n", f, command);
-        return *this;
-    }
-    Script& Report(int f, const std::string& name) {
-        names[f] = name;
-        return At(f, "report");
-    }
-};
-
-std::map<std::string, std::string> Reports(const std::string& output, const Script& script) {
-    std::map<std::string, std::string> out;
-    const std::regex line(R"(report (\d+): (.*))");
-    std::istringstream in(output);
-    for (std::string text; std::getline(in, text);) {
-        std::smatch m;
-        if (!std::regex_search(text, m, line)) continue;
-        const auto name = script.names.find(std::stoi(m[1]));
-        if (name != script.names.end()) out[name->second] = m[2];
-    }
-    return out;
-}
-
-std::string Field(const std::string& report, const std::string& key) {
-    const std::regex field(key + R"(=(\S+))");
-    std::smatch m;
-    return std::regex_search(report, m, field) ? std::string(m[1]) : std::string();
 }
 
 // The carried piece's facing and contacts from its "carried=Name@x,z:facing:contacts".
@@ -118,84 +73,47 @@ std::size_t CountTint(const engine::Texture& image, bool red) {
     return n;
 }
 
-class FurnitureWindow : public ::testing::Test {
+class FurnitureWindow : public testsupport::WindowTest {
 protected:
-    std::filesystem::path folder =
-        std::filesystem::temp_directory_path() /
-        fmt::format("marlowick-furniture-{}-{}", ::getpid(),
-                    ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    void SetUp() override {
-        std::filesystem::remove_all(folder);
-        std::filesystem::create_directories(folder);
+    // Both runs play on one data folder.
+    GameRun Run(const std::string& name) const {
+        return GameRun{.name = name, .dataDir = File("data"), .screenshot = false};
     }
-    void TearDown() override {
-        if (HasFailure())
-            std::printf("the run's files are kept in %s\n", folder.string().c_str());
-        else
-            std::filesystem::remove_all(folder);
-    }
-
-    // Runs the game on the data folder with the script; false when no display can be had.
-    bool Play(const Script& script, const std::string& name, RunResult& run) {
-        if (!OnPath("xvfb-run") || !OnPath("Xvfb")) {
-            if (!InCi())
-                ADD_FAILURE() << "xvfb-run and Xvfb are needed (scripts/setup installs them)";
-            return false;
-        }
-        const std::filesystem::path file = folder / (name + ".txt");
-        std::FILE* out = std::fopen(file.string().c_str(), "w");
-        std::fputs(script.text.c_str(), out);
-        std::fclose(out);
-        run = RunCommand(fmt::format("SDL_AUDIODRIVER=dummy xvfb-run -a -s '-screen 0 {}x{}x24' "
-                                     "'{}' --scene Store --input-script '{}' --frames {} "
-                                     "--data-dir '{}' --assets '{}'",
-                                     Width, Height, MARLOWICK_GAME_BINARY, file.string(),
-                                     script.frame + 2, (folder / "data").string(),
-                                     engine::AssetDatabase::DefaultRoot().string()));
-        if (run.exitCode != 0 && run.output.find("xvfb-run: error") != std::string::npos && InCi())
-            return false;
-        EXPECT_EQ(run.exitCode, 0) << run.output;
-        return true;
-    }
-
-    std::shared_ptr<engine::Texture> Picture(const std::string& name) {
-        std::string error;
-        auto image = engine::Texture::Load(folder / name, error);
-        EXPECT_NE(image, nullptr) << error;
-        return image;
+    // Runs the script to the frame after its last report; false when no display can be had
+    // in CI.
+    bool Play(GameRun& run) {
+        run.frames = run.script.Frame() + 1;
+        return WindowTest::Play(run);
     }
 };
 
 #ifdef MARLOWICK_GAME_BINARY
 
 TEST_F(FurnitureWindow, AUnitIsCarriedIntoAWallFreedTurnedAndPlacedAndStaysThere) {
-    WriteStockedSave(folder / "data");
-    Script s;
+    GameRun move = Run("move");
+    WriteStockedSave(DataDir(move));
+    WindowScript& s = move.script;
     // A click into the view captures the mouse; walk up to the unit and look at its middle.
-    s.At(70, "mouse down left 640 360").At(71, "mouse up left 640 360");
-    s.At(73, "mouse look -43 0").At(75, "key down W").At(111, "key up W");
-    s.At(116, "mouse look 283 75").Report(120, "facing the unit");
-    s.At(121, "key down E").Report(150, "half a second held").At(190, "key up E");
-    s.Report(192, "taken");
+    s.At(70).Down(Centre).At(71).Up(Centre);
+    s.At(73).Look(-43, 0).At(75).KeyDown("W").At(111).KeyUp("W");
+    s.At(116).Look(283, 75).At(120).Report("facing the unit");
+    s.At(121).KeyDown("E").At(150).Report("half a second held").At(190).KeyUp("E");
+    s.At(192).Report("taken");
     // Turn round to the wall behind and walk until the unit is in it.
-    s.At(193, "mouse look 900 -75").At(197, "key down W").At(211, "key up W");
-    s.Report(215, "in the wall")
-        .At(216, fmt::format("screenshot {}", (folder / "red.png").string()));
-    s.At(217, "key down E").At(218, "key up E").Report(220, "place refused");
-    s.At(221, "key down S").At(233, "key up S").Report(236, "backed off");
-    s.At(237, fmt::format("screenshot {}", (folder / "green.png").string()));
-    s.At(238, "key down R").At(239, "key up R").Report(270, "turned with R");
+    s.At(193).Look(900, -75).At(197).KeyDown("W").At(211).KeyUp("W");
+    s.At(215).Report("in the wall").At(216).Screenshot(File("red.png"));
+    s.At(217).KeyDown("E").At(218).KeyUp("E").At(220).Report("place refused");
+    s.At(221).KeyDown("S").At(233).KeyUp("S").At(236).Report("backed off");
+    s.At(237).Screenshot(File("green.png"));
+    s.At(238).KeyDown("R").At(239).KeyUp("R").At(270).Report("turned with R");
     // The HUD wants the pointer back for its buttons.
-    s.At(271, "key down Escape").At(272, "key up Escape");
-    s.At(274, fmt::format("mouse down left {}", TurnLeftButton));
-    s.At(275, fmt::format("mouse up left {}", TurnLeftButton)).Report(306, "turned back");
-    s.At(307, fmt::format("mouse down left {}", PlaceButton));
-    s.At(308, fmt::format("mouse up left {}", PlaceButton)).Report(312, "placed");
+    s.At(271).KeyDown("Escape").At(272).KeyUp("Escape");
+    s.At(274).Down(TurnLeftButton).At(275).Up(TurnLeftButton).At(306).Report("turned back");
+    s.At(307).Down(PlaceButton).At(308).Up(PlaceButton).At(312).Report("placed");
 
-    RunResult run;
-    if (!Play(s, "move", run)) GTEST_SKIP() << "no virtual display could be started";
-    auto reports = Reports(run.output, s);
-    ASSERT_EQ(reports.size(), s.names.size()) << run.output;
+    if (!Play(move)) GTEST_SKIP() << SkipReason();
+    auto reports = Reports(move.output, s);
+    ASSERT_EQ(reports.size(), s.Names().size()) << move.output;
     struct Step {
         const char* name;
         const char* player;
@@ -232,13 +150,12 @@ TEST_F(FurnitureWindow, AUnitIsCarriedIntoAWallFreedTurnedAndPlacedAndStaysThere
     EXPECT_GT(toast, 300u) << "\"Can't place furnitures here!\" is shown";
 
     // The next start finds the moved unit with its stock and the plant stand.
-    Script again;
-    again.Report(80, "loaded");
-    RunResult second;
-    ASSERT_TRUE(Play(again, "load", second));
-    const std::string loaded = Reports(second.output, again)["loaded"];
+    GameRun load = Run("load");
+    load.script.At(80).Report("loaded");
+    ASSERT_TRUE(Play(load));
+    const std::string loaded = Reports(load.output, load.script)["loaded"];
     EXPECT_NE(Field(loaded, "stocked").find(":6"), std::string::npos) << loaded;
-    const std::optional<GameData> saved = SaveSystem::LoadFile(folder / "data" / "GameData.dat");
+    const std::optional<GameData> saved = SaveSystem::LoadFile(DataDir(load) / "GameData.dat");
     ASSERT_TRUE(saved);
     bool unit = false, stand = false;
     for (const FurnitureData& piece : *saved->SavedFurnitures) {
