@@ -2,6 +2,7 @@
 
 #include <fmt/format.h>
 
+#include "engine/ads/HouseAdScreen.h"
 #include "engine/core/World.h"
 #include "game/CounterReport.h"
 #include "game/Customer/Customer.h"
@@ -104,8 +105,8 @@ std::string DescribeComputer() {
         fmt::format(" money={} expansions={}", data ? data->PlayerMoney().ToString() : "-",
                     data ? data->Data().ExpansionLevel : -1);
     if (computer)
-        out += fmt::format(" cart={} orders={}", computer->cart().size(),
-                           computer->PurchaseOrders().size());
+        out += fmt::format(" cart={} orders={} skip={}", computer->cart().size(),
+                           computer->PurchaseOrders().size(), computer->SkipLoop ? 1 : 0);
     out += fmt::format(" furniture={}", engine::FindObjectsOfType<Furniture>().size());
     const engine::Label* timer = ui ? ui->deliveryTimerText.Get() : nullptr;
     const bool counting = timer && timer->gameObject().activeInHierarchy();
@@ -117,6 +118,14 @@ std::string DescribeComputer() {
                            monitor->productListingParent->Children().size(),
                            monitor->gameObject().activeInHierarchy() ? 1 : 0);
     return out;
+}
+
+// The full-screen ad on screen: the seconds left until a rewarded one pays and whether its
+// close button shows, or "-".
+std::string DescribeAd() {
+    const engine::HouseAdScreen* ad = engine::FindObjectOfType<engine::HouseAdScreen>();
+    if (!ad) return " ad=-";
+    return fmt::format(" ad={:.2f}:{}", ad->remainingSeconds(), ad->closeButtonShown() ? 1 : 0);
 }
 
 // How many customers are present, inside the store and in the line, and where each stands.
@@ -151,7 +160,8 @@ std::string DescribeStore() {
     const PlayerController* player = engine::FindObjectOfType<PlayerController>();
     std::string out = player ? DescribePlayer(*player) : std::string("player=none");
     return out + DescribeBoxes() + DescribeShelves() + DescribeFurniture() + DescribeCounter() +
-           DescribeComputer() + DescribeCustomers() + DescribeDoors() + DescribeDay();
+           DescribeComputer() + DescribeAd() + DescribeCustomers() + DescribeDoors() +
+           DescribeDay();
 }
 
 } // namespace Veltrane::Marlowick

@@ -6,8 +6,8 @@
 namespace Veltrane::Marlowick {
 
 // One line on what a scripted run needs to check: the player's state, place and focus, the
-// boxes in the store with their contents, every stocked shelf, the day and the panels on
-// screen.
+// boxes in the store with their contents, every stocked shelf, the computer's orders and
+// delivery wait, the ad on screen, the day and the panels on screen.
 std::string DescribeStore();
 
 } // namespace Veltrane::Marlowick

@@ -94,17 +94,25 @@ inline std::string ReportAt(const std::string& output, int frame) {
     return std::regex_search(output, m, line) ? m[1].str() : std::string();
 }
 
-// A run's report lines under the names the script gave them.
-inline std::map<std::string, std::string> Reports(const std::string& output,
-                                                  const WindowScript& script) {
-    std::map<std::string, std::string> out;
+// Every report line of a run's output by its frame.
+inline std::map<int, std::string> ReportsByFrame(const std::string& output) {
+    std::map<int, std::string> out;
     const std::regex line(R"(report (\d+): (.*))");
     std::istringstream in(output);
     for (std::string text; std::getline(in, text);) {
         std::smatch m;
-        if (!std::regex_search(text, m, line)) continue;
-        const auto name = script.Names().find(std::stoi(m[1]));
-        if (name != script.Names().end()) out[name->second] = m[2];
+        if (std::regex_search(text, m, line)) out[std::stoi(m[1])] = m[2];
+    }
+    return out;
+}
+
+// A run's report lines under the names the script gave them.
+inline std::map<std::string, std::string> Reports(const std::string& output,
+                                                  const WindowScript& script) {
+    std::map<std::string, std::string> out;
+    for (const auto& [frame, line] : ReportsByFrame(output)) {
+        const auto name = script.Names().find(frame);
+        if (name != script.Names().end()) out[name->second] = line;
     }
     return out;
 }

@@ -1,142 +1,25 @@
-// The house ads in the game's real window. The banner and the first interstitial are looked
-// at in the shipped game, run as a player runs it. The rewarded skips need a delivery wait,
-// which nothing in the shipped store makes yet, and are watched frame by frame: each of those
-// tests runs itself again inside a virtual X display, starts the app with its window, its
-// house ad network and the store, adds the wait, and drives it with real pointer and key
-// events (xdotool, through X and SDL into the game's input), then checks the game's state
-// and the picture of the last frame.
+// The house ads in the game's real window, the shipped game run as a player runs it: the
+// banner and the first interstitial are looked at; a rewarded delivery skip is taken on an
+// order the player makes at the computer, and the run's report line of every frame tells the
+// ad's countdown, its close button and whether the wait was cut.
 #include <gtest/gtest.h>
 
-#include "support/GameWindow.h"
-#include "support/Pixels.h"
-#include "support/RunCommand.h"
-
-#include <cstdlib>
-#include <filesystem>
-#include <functional>
+#include <map>
 #include <memory>
-#include <optional>
+#include <string>
 
-#include <fmt/format.h>
-#include <unistd.h>
-
-#include "engine/ads/HouseAdScreen.h"
-#include "engine/ads/HouseAds.h"
-#include "engine/analytics/JsonLinesAnalytics.h"
-#include "engine/assets/AssetDatabase.h"
-#include "engine/assets/Resources.h"
-#include "engine/assets/SceneManager.h"
-#include "engine/audio/NullAudioDevice.h"
-#include "engine/core/Application.h"
-#include "engine/core/Time.h"
-#include "engine/core/World.h"
-#include "engine/platform/App.h"
-#include "engine/platform/EngineTypes.h"
-#include "engine/platform/SdlPlatform.h"
 #include "engine/render/Texture.h"
-#include "engine/ui/Button.h"
-#include "engine/ui/RectTransform.h"
-#include "game/Ads/AdNetwork.h"
-#include "game/Ads/AdServices.h"
-#include "game/GameTypes.h"
-#include "game/Products/Product.h"
-#include "game/Store/PC.h"
-#include "game/UI/UIManager.h"
+#include "tests/support/ComputerScreen.h"
+#include "tests/support/GameWindow.h"
+#include "tests/support/Pixels.h"
 
 namespace {
 
 using namespace engine;
-using namespace Veltrane::Marlowick;
-using testsupport::InCi;
-using testsupport::OnPath;
-using testsupport::RunCommand;
-
-constexpr int Width = 1280;
-constexpr int Height = 720;
-constexpr const char* InsideVariable = "MARLOWICK_ADS_WINDOW_TEST";
-
-bool InsideWindow() {
-    return std::getenv(InsideVariable) != nullptr;
-}
-
-// Outside: runs this one test again inside a virtual display and reports its result.
-void RunInVirtualDisplay() {
-    for (const char* tool : {"xvfb-run", "Xvfb", "xdotool"})
-        if (!OnPath(tool)) {
-            if (InCi()) GTEST_SKIP() << tool << " is not installed";
-            FAIL() << tool << " is needed (scripts/setup installs it)";
-        }
-    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    const testsupport::RunResult run = RunCommand(fmt::format(
-        "{}=1 SDL_AUDIODRIVER=dummy LC_ALL=C.UTF-8 xvfb-run -a -s '-screen 0 {}x{}x24' "
-        "/proc/{}/exe --gtest_filter='{}.{}'",
-        InsideVariable, Width, Height, ::getpid(), info->test_suite_name(), info->name()));
-    if (run.exitCode != 0 && run.output.find("xvfb-run: error") != std::string::npos && InCi())
-        GTEST_SKIP() << "no virtual display could be started";
-    EXPECT_EQ(run.exitCode, 0) << run.output;
-    EXPECT_NE(run.output.find("[  PASSED  ] 1 test"), std::string::npos) << run.output;
-}
-
-// The real input path: an X pointer click or key press on the game's window. Screen points
-// are the engine's (origin bottom-left).
-void X11(const std::string& action) {
-    const std::string command =
-        fmt::format("xdotool search --sync --name '^Marlowick$' windowfocus --sync {}", action);
-    ASSERT_EQ(std::system(command.c_str()), 0) << command;
-}
-void ClickAt(Vector2 screen) {
-    X11(fmt::format("mousemove --window %1 {} {} click 1", int(screen.x), int(Height - screen.y)));
-}
-void PressEscape() {
-    X11("key Escape");
-}
-
-Vector2 CentreOf(const Component& widget) {
-    return widget.gameObject().GetComponent<RectTransform>()->GetWorldRect().center();
-}
-
-// Runs a step function each frame until it returns false.
-class Driver final : public Behaviour {
-public:
-    std::function<bool()> step;
-
-protected:
-    void Update() override {
-        if (step && !step()) Application::Quit();
-    }
-};
-
-// The app as the game starts it, with the store scene and the house ads, writing into
-// `folder`; the test's step runs every frame once the store is up, and the run ends when it
-// returns false. The game runs in real time, so on a busy machine slow frames would bring the
-// 20 s interstitial early: it is pushed back. Returns the last frame's picture.
-std::shared_ptr<Texture> RunGame(const std::filesystem::path& folder, std::function<bool()> step) {
-    RegisterEngineTypes();
-    RegisterGameTypes();
-    AppOptions options;
-    options.dataDir = (folder / "data").string();
-    options.screenshot = (folder / "last.png").string();
-    Backends backends;
-    backends.platform = std::make_unique<SdlPlatform>();
-    backends.audio = std::make_unique<NullAudioDevice>();
-    backends.ads = std::make_unique<HouseAds>();
-    backends.analytics = std::make_unique<JsonLinesAnalytics>();
-    App app(options, std::move(backends));
-    const int code = app.Run([&](World& world) {
-        CreateAdServices();
-        EXPECT_TRUE(SceneManager::LoadScene("Store"));
-        UIManager::SetDelyTimer(3600);
-        GameObject* driver = world.CreateObject("Test Driver");
-        DontDestroyOnLoad(*driver);
-        driver->AddComponent<Driver>()->step = std::move(step);
-    });
-    EXPECT_EQ(code, 0);
-    std::string error;
-    std::shared_ptr<Texture> image = Texture::Load(options.screenshot, error);
-    EXPECT_NE(image, nullptr) << error;
-    std::printf("the last frame is in %s\n", options.screenshot.c_str());
-    return image;
-}
+using namespace testsupport::computer;
+using testsupport::Field;
+using testsupport::GameRun;
+using testsupport::WindowScript;
 
 // How much of a screen rectangle (engine coordinates) has the colour.
 double Share(const Texture& image, Rect area, Color32 colour) {
@@ -146,25 +29,6 @@ double Share(const Texture& image, Rect area, Color32 colour) {
 constexpr Color32 BannerGreen{28, 107, 64, 255};
 constexpr Color32 CardOrange{245, 158, 31, 255};
 constexpr Color32 Backdrop{13, 23, 41, 255};
-
-HouseAdScreen* AdOnScreen() {
-    return FindObjectOfType<HouseAdScreen>();
-}
-
-// The computer and its queue are not in the store yet: the test adds a computer and gives
-// the hub an order waiting for delivery, as the computer will, which shows the skip buttons.
-void WaitForADelivery() {
-    World::Current().CreateObject("Computer")->AddComponent<PC>();
-    UIManager& ui = UIManager::Instance();
-    ui.UpdateSkipAmount(*Resources::Load<Product>("Products/Bread"));
-    ui.UpdateDeliveryTimer(90);
-}
-
-// The frames since the store started, for the step functions.
-struct Frames {
-    int n = 0;
-    int operator++() { return ++n; }
-};
 
 class AdsWindow : public testsupport::WindowTest {};
 
@@ -201,109 +65,149 @@ TEST_F(AdsWindow, AnInterstitialAppearsTwentySecondsIntoTheStore) {
     EXPECT_GT(Share(*shown, {300, 200, 680, 320}, CardOrange), 0.6) << "the ad's card";
 }
 
-// What a rewarded skip looked like, frame by frame, as the tests below drive it.
-struct RewardedRun {
-    bool closeSeenHiddenWhileCounting = false;
-    bool paidWhileCounting = false;
-    bool paidAfterCountdown = false;
-    bool adGone = false;
-    bool skippedAtTheEnd = false;
+// The rewarded skip of the delivery wait's panel, and the ad's close button, at 1280 x 720
+// in window pixels from the top-left corner (the HUD scales its 1920 x 1080 layout by two
+// thirds).
+constexpr Vector2 WatchAdButton{540, 105};
+constexpr Vector2 AdClose{1228, 52};
+
+// A shelving unit's delivery wait, ten seconds, in frames.
+constexpr int OrderWait = 10 * 60;
+
+// The player orders a shelving unit at the computer and leaves it, and the delivery wait
+// shows its skip buttons; the rewarded one is clicked. Returns the click's frame; the script
+// goes on from there.
+int OrderAndWatchTheAd(WindowScript& s) {
+    SitAtTheComputer(s);
+    Tap(Tap(s, Tab(1)), FurnitureAddToCart);
+    Tap(s, Checkout).Report("checked out");
+    Tap(s, Exit).Wait(30).Report("waiting");
+    const int click = s.Frame();
+    Tap(s, WatchAdButton);
+    return click;
+}
+
+// The run's state on one frame: the ad (if one shows), its countdown and close button, and
+// whether the computer's wait was cut.
+struct AdFrame {
+    bool shown = false;
+    double remaining = 0;
+    bool closeShown = false;
+    bool skipped = false;
+    std::string orders;
 };
 
-bool RewardedAdReady() {
-    const AdNetwork* network = AdNetwork::Singleton();
-    return network && network->NetworkRewardedAd && network->NetworkRewardedAd->CanShowAd();
+AdFrame ReadFrame(const std::string& report) {
+    AdFrame f;
+    const std::string ad = Field(report, "ad");
+    f.shown = !ad.empty() && ad != "-";
+    if (f.shown) {
+        const std::size_t colon = ad.find(':');
+        f.remaining = std::stod(ad.substr(0, colon));
+        f.closeShown = ad.substr(colon + 1) == "1";
+    }
+    f.skipped = Field(report, "skip") == "1";
+    f.orders = Field(report, "orders");
+    return f;
 }
 
-bool Skipped() {
-    const PC* computer = PC::TryInstance();
-    return computer && computer->SkipLoop;
-}
+// What the rewarded skip looked like over the reported frames.
+struct RewardedRun {
+    bool seen = false;
+    bool closeSeenHiddenWhileCounting = false;
+    bool paidWhileCounting = false;
+    bool adGone = false; // seen, and gone on the last frame
+    bool skippedAtTheEnd = false;
+    std::string ordersAtTheEnd;
+};
 
-// Shows a delivery wait, clicks its rewarded skip button, then lets `during` act on the ad
-// each frame; the run ends `settle` seconds after the ad has gone.
-RewardedRun RunRewardedSkip(const std::filesystem::path& folder,
-                            const std::function<void(HouseAdScreen&)>& during, double settle,
-                            std::shared_ptr<Texture>* picture = nullptr,
-                            const std::function<bool(HouseAdScreen&)>& stopWhile = {}) {
+RewardedRun ReadRun(const std::string& output) {
     RewardedRun run;
-    Frames frame;
-    bool clicked = false, seen = false;
-    std::optional<double> goneAt;
-    std::shared_ptr<Texture> image = RunGame(folder, [&] {
-        const int n = ++frame;
-        if (n == 30) WaitForADelivery();
-        if (n >= 32 && !clicked && RewardedAdReady()) {
-            ClickAt(CentreOf(*UIManager::Instance().Skip_AdDeliveryButton));
-            clicked = true;
+    const std::map<int, std::string> lines = testsupport::ReportsByFrame(output);
+    AdFrame last;
+    for (const auto& [frame, line] : lines) {
+        last = ReadFrame(line);
+        run.seen |= last.shown;
+        if (last.shown && last.remaining > 0) {
+            run.closeSeenHiddenWhileCounting |= !last.closeShown;
+            run.paidWhileCounting |= last.skipped;
         }
-        HouseAdScreen* ad = AdOnScreen();
-        if (ad) {
-            seen = true;
-            if (ad->remainingSeconds() > 0) {
-                run.closeSeenHiddenWhileCounting |= !ad->closeButtonShown();
-                run.paidWhileCounting |= Skipped();
-            } else {
-                run.paidAfterCountdown |= Skipped();
-            }
-            if (stopWhile && stopWhile(*ad)) return false;
-            during(*ad);
-        } else if (seen && !goneAt) {
-            goneAt = Time::time();
-        }
-        run.adGone = seen && !ad;
-        run.skippedAtTheEnd = Skipped();
-        return n < 1500 && (!goneAt || Time::time() < *goneAt + settle);
-    });
-    if (picture) *picture = image;
+    }
+    run.adGone = run.seen && !last.shown;
+    run.skippedAtTheEnd = last.skipped;
+    run.ordersAtTheEnd = last.orders;
     return run;
 }
 
+// Reports every frame from `from` up to `to`, where the run ends.
+void ReportEveryFrame(GameRun& run, int from, int to) {
+    for (int frame = from; frame < to; ++frame) run.script.At(frame).Report();
+    run.frames = to + 1;
+}
+
+int FrameOf(const WindowScript& s, const std::string& name) {
+    for (const auto& [frame, named] : s.Names())
+        if (named == name) return frame;
+    return -1;
+}
+
 // Watching to the end: the countdown runs with no close button, then the reward comes and
-// the close button shows; a click on it ends the ad.
+// the close button shows; a click on it ends the ad, and the unit arrives well before its
+// wait would have ended.
 TEST_F(AdsWindow, ADeliverySkipPaysOnlyOnceTheRewardedAdIsWatchedToTheEnd) {
-    if (!InsideWindow()) return RunInVirtualDisplay();
-    bool clicked = false;
-    const RewardedRun run = RunRewardedSkip(
-        Folder(),
-        [&](HouseAdScreen& ad) {
-            if (!ad.closeButtonShown() || clicked) return;
-            Button* close = nullptr;
-            for (Button* b : ad.GetComponentsInChildren<Button>()) close = b;
-            ClickAt(CentreOf(*close));
-            clicked = true;
-        },
-        0.5);
-    EXPECT_TRUE(run.closeSeenHiddenWhileCounting) << "the close button waits for the countdown";
-    EXPECT_FALSE(run.paidWhileCounting);
-    EXPECT_TRUE(run.adGone) << "the close button was clicked";
-    EXPECT_TRUE(run.skippedAtTheEnd) << "the reward ran: the delivery wait is cut";
+    GameRun run{.name = "watched", .screenshot = false};
+    WindowScript& s = run.script;
+    const int click = OrderAndWatchTheAd(s);
+    // Five seconds of countdown, with room for the ad to come up.
+    const int closed = click + 5 * 60 + 40;
+    Tap(s.At(closed), AdClose);
+    ReportEveryFrame(run, click, closed + 90);
+    ASSERT_LT(closed + 90, FrameOf(s, "checked out") + OrderWait) << "the run ends within the wait";
+    if (!Play(run)) GTEST_SKIP() << SkipReason();
+
+    const std::string waiting = testsupport::Reports(run.output, s)["waiting"];
+    EXPECT_NE(Field(waiting, "countdown"), "-") << "the order's wait shows: " << waiting;
+    const RewardedRun ad = ReadRun(run.output);
+    EXPECT_TRUE(ad.seen) << run.output;
+    EXPECT_TRUE(ad.closeSeenHiddenWhileCounting) << "the close button waits for the countdown";
+    EXPECT_FALSE(ad.paidWhileCounting);
+    EXPECT_TRUE(ad.adGone) << "the close button was clicked";
+    EXPECT_TRUE(ad.skippedAtTheEnd) << "the reward ran: the delivery wait is cut";
+    EXPECT_EQ(ad.ordersAtTheEnd, "0") << "the unit came before its wait was over";
 }
 
 TEST_F(AdsWindow, ClosingTheRewardedAdEarlyGivesNothing) {
-    if (!InsideWindow()) return RunInVirtualDisplay();
-    bool pressed = false;
-    const RewardedRun run = RunRewardedSkip(
-        Folder(),
-        [&](HouseAdScreen& ad) {
-            if (pressed || ad.remainingSeconds() > 4) return;
-            PressEscape();
-            pressed = true;
-        },
-        6.0);
-    EXPECT_TRUE(pressed);
-    EXPECT_TRUE(run.adGone) << "the back key closed it";
-    EXPECT_FALSE(run.skippedAtTheEnd) << "no reward for an ad closed early, even later";
+    GameRun run{.name = "closed", .screenshot = false};
+    WindowScript& s = run.script;
+    const int click = OrderAndWatchTheAd(s);
+    // With about four seconds left, the back key; then six seconds more.
+    const int escape = click + 70;
+    s.At(escape).Hold("Escape", 1);
+    ReportEveryFrame(run, click, escape + 6 * 60);
+    ASSERT_LT(escape + 6 * 60, FrameOf(s, "checked out") + OrderWait)
+        << "the run ends within the wait";
+    if (!Play(run)) GTEST_SKIP() << SkipReason();
+
+    const RewardedRun ad = ReadRun(run.output);
+    EXPECT_TRUE(ad.seen) << run.output;
+    EXPECT_TRUE(ad.adGone) << "the back key closed it";
+    EXPECT_FALSE(ad.paidWhileCounting);
+    EXPECT_FALSE(ad.skippedAtTheEnd) << "no reward for an ad closed early, even later";
+    EXPECT_EQ(ad.ordersAtTheEnd, "1") << "the unit still waits out its time";
 }
 
 TEST_F(AdsWindow, TheRewardedAdCoversTheScreenWithItsCountdown) {
-    if (!InsideWindow()) return RunInVirtualDisplay();
-    std::shared_ptr<Texture> image;
-    const RewardedRun run = RunRewardedSkip(
-        Folder(), [](HouseAdScreen&) {}, 0, &image,
-        [](HouseAdScreen& ad) { return ad.remainingSeconds() < 3; });
-    EXPECT_TRUE(run.closeSeenHiddenWhileCounting);
-    EXPECT_FALSE(run.skippedAtTheEnd);
+    GameRun run{.name = "covered"};
+    const int click = OrderAndWatchTheAd(run.script);
+    // Two and a half seconds into the countdown.
+    ReportEveryFrame(run, click, click + 150 + 10);
+    if (!Play(run)) GTEST_SKIP() << SkipReason();
+
+    const RewardedRun ad = ReadRun(run.output);
+    EXPECT_TRUE(ad.seen) << run.output;
+    EXPECT_TRUE(ad.closeSeenHiddenWhileCounting);
+    EXPECT_FALSE(ad.skippedAtTheEnd);
+    const std::shared_ptr<Texture> image = Picture(run);
     ASSERT_NE(image, nullptr);
     EXPECT_GT(Share(*image, {300, 200, 680, 320}, CardOrange), 0.6) << "the ad's card";
     EXPECT_GT(Share(*image, {0, 0, 1280, 150}, Backdrop), 0.8) << "the store is covered";
