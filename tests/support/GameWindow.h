@@ -3,7 +3,8 @@
 // display, on a data folder of the test's own, with an event script played through the
 // window's input (--input-script) and the last frame written as a picture. A test derives
 // from WindowTest, describes its runs as GameRuns, plays them and looks at what came out.
-// The test target must define MARLOWICK_GAME_BINARY (see tests/game/CMakeLists.txt).
+// The test target must define MARLOWICK_GAME_BINARY (marlowick_needs_game_binary in
+// cmake/Modules.cmake).
 #pragma once
 
 #include <gtest/gtest.h>

@@ -3,8 +3,6 @@
 #include <string>
 #include <vector>
 
-#include <unistd.h>
-
 #include <gtest/gtest.h>
 
 #include "AnimTestSupport.h"
@@ -12,6 +10,7 @@
 #include "engine/assets/AssetDatabase.h"
 #include "engine/assets/JsonFields.h"
 #include "engine/assets/Resources.h"
+#include "support/TempDir.h"
 
 using namespace engine;
 using namespace animtest;
@@ -205,8 +204,8 @@ INSTANTIATE_TEST_SUITE_P(
 // Through the asset database: a template's animator references the controller file.
 TEST(AnimatorControllerAsset, LoadsThroughTheDatabaseAndPlays) {
     RegisterAnimComponents();
-    const auto root =
-        std::filesystem::temp_directory_path() / ("marlowick-anim-" + std::to_string(::getpid()));
+    const testsupport::TempDir folder;
+    const std::filesystem::path& root = folder.Path();
     std::filesystem::create_directories(root / "Resources/Anim");
     std::filesystem::create_directories(root / "Templates");
     std::ofstream(root / "Resources/Anim/Customer.json") << R"({"type": "AnimatorController",
@@ -232,12 +231,11 @@ TEST(AnimatorControllerAsset, LoadsThroughTheDatabaseAndPlays) {
         h.Step();
         EXPECT_EQ(animator->GetCurrentAnimatorStateInfo(0).name, "Walk");
     }
-    std::filesystem::remove_all(root);
 }
 
 TEST(AnimatorControllerAsset, LoadFileNamesTheFileInErrors) {
-    const auto file = std::filesystem::temp_directory_path() /
-                      ("marlowick-bad-controller-" + std::to_string(::getpid()) + ".json");
+    const testsupport::TempDir folder;
+    const std::filesystem::path file = folder.Path() / "bad-controller.json";
     std::ofstream(file)
         << R"({"layers": [{"states": [{"name": "A"}], "transitions": [{"from": "X", "to": "A", "hasExitTime": true}]}]})";
     try {
@@ -247,7 +245,6 @@ TEST(AnimatorControllerAsset, LoadFileNamesTheFileInErrors) {
         EXPECT_NE(std::string(e.what()).find(file.filename().string()), std::string::npos);
         EXPECT_NE(std::string(e.what()).find("unknown source state"), std::string::npos);
     }
-    std::filesystem::remove(file);
 }
 
 TEST(AnimatorControllerAsset, HostileFilesAreLoadErrorsNamingTheFileAndTheMember) {
@@ -268,8 +265,8 @@ TEST(AnimatorControllerAsset, HostileFilesAreLoadErrorsNamingTheFileAndTheMember
          {"bad JSON", "nested deeper than 128 levels", "parameters[0][0]"}},
         {"not JSON", "layers: none", {"bad JSON", "line 1"}},
     };
-    const auto file = std::filesystem::temp_directory_path() /
-                      ("marlowick-hostile-controller-" + std::to_string(::getpid()) + ".json");
+    const testsupport::TempDir folder;
+    const std::filesystem::path file = folder.Path() / "hostile-controller.json";
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         std::ofstream(file, std::ios::binary | std::ios::trunc) << c.text;
@@ -286,7 +283,6 @@ TEST(AnimatorControllerAsset, HostileFilesAreLoadErrorsNamingTheFileAndTheMember
     std::filesystem::remove(file);
     std::filesystem::create_directory(file);
     EXPECT_THROW(AnimatorController::LoadFile(file), LoadError) << "a folder";
-    std::filesystem::remove(file);
 }
 
 } // namespace

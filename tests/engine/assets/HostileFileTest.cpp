@@ -4,10 +4,8 @@
 #include "AssetTestSupport.h"
 
 #include <fstream>
-#include <random>
 
-#include <fmt/format.h>
-#include <unistd.h>
+#include "support/TempDir.h"
 
 namespace assettest {
 namespace {
@@ -93,11 +91,9 @@ const HostileCase hostileCases[] = {
 class HostileFileTest : public ::testing::TestWithParam<HostileCase> {
 protected:
     HostileFileTest() { RegisterTestTypes(); }
-    ~HostileFileTest() override { std::filesystem::remove_all(root); }
 
-    std::filesystem::path root =
-        std::filesystem::temp_directory_path() /
-        fmt::format("marlowick-hostile-{}-{:08x}", ::getpid(), std::random_device()());
+    const testsupport::TempDir folder;
+    const std::filesystem::path root = folder.Path();
     World world;
     ScopedWorld worldScope{world};
     AssetDatabase database{world, root};
@@ -136,9 +132,8 @@ INSTANTIATE_TEST_SUITE_P(Files, HostileFileTest, ::testing::ValuesIn(hostileCase
                          });
 
 TEST_F(AssetTest, AFolderWhereAFileShouldBeIsALoadError) {
-    const std::filesystem::path root =
-        std::filesystem::temp_directory_path() /
-        fmt::format("marlowick-folder-asset-{}-{:08x}", ::getpid(), std::random_device()());
+    const testsupport::TempDir folder;
+    const std::filesystem::path& root = folder.Path();
     std::filesystem::create_directories(root / "Scenes" / "Store.json");
     AssetDatabase folderDatabase(world, root);
     try {
@@ -149,7 +144,6 @@ TEST_F(AssetTest, AFolderWhereAFileShouldBeIsALoadError) {
                   std::string::npos)
             << e.what();
     }
-    std::filesystem::remove_all(root);
 }
 
 } // namespace

@@ -2,17 +2,17 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
-#include <unistd.h>
 
 #include "engine/memory/ProcMemoryBridge.h"
+#include "support/TempDir.h"
 
 namespace {
 
 using namespace engine;
 
 TEST(ProcMemoryBridge, ReadsTheSystemAndProcessFiguresInOneRefresh) {
-    const std::filesystem::path proc =
-        std::filesystem::temp_directory_path() / ("marlowick-proc-" + std::to_string(::getpid()));
+    const testsupport::TempDir folder;
+    const std::filesystem::path& proc = folder.Path();
     std::filesystem::create_directories(proc / "self");
     std::ofstream(proc / "meminfo") << "MemTotal:       16000000 kB\nMemFree:  100 kB\n"
                                        "MemAvailable:    8000000 kB\n";
@@ -26,7 +26,6 @@ TEST(ProcMemoryBridge, ReadsTheSystemAndProcessFiguresInOneRefresh) {
     // The process may grow into what is available, so its room equals the available memory.
     EXPECT_EQ(bridge.MaxMemory() - bridge.TotalMemory(), info.availMem);
     EXPECT_EQ(bridge.SdkInt(), ProcMemoryBridge::DesktopSdkLevel);
-    std::filesystem::remove_all(proc);
 }
 
 TEST(ProcMemoryBridge, MissingFilesReadAsZero) {

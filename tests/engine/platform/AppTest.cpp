@@ -10,6 +10,7 @@
 #include "engine/platform/App.h"
 #include "engine/platform/TestHarness.h"
 #include "engine/prefs/PlayerPrefs.h"
+#include "support/TempDir.h"
 
 using namespace engine;
 
@@ -60,9 +61,8 @@ protected:
 };
 
 TEST(App, RunsTheRequestedFramesThenRaisesQuitAndCommitsPreferences) {
-    const auto dir =
-        std::filesystem::temp_directory_path() / ("marlowick-app-" + std::to_string(::getpid()));
-    std::filesystem::remove_all(dir);
+    const testsupport::TempDir folder;
+    const std::filesystem::path dir = folder.Path() / "data";
     AppOptions options;
     options.headless = true;
     options.frames = 5;
@@ -80,7 +80,6 @@ TEST(App, RunsTheRequestedFramesThenRaisesQuitAndCommitsPreferences) {
     EXPECT_EQ(dataPath, dir.string());
     PreferencesStore reread(dir / "prefs.json");
     EXPECT_EQ(reread.GetInt("quit"), 1);
-    std::filesystem::remove_all(dir);
 }
 
 TEST(App, AScreenshotWithoutAWindowFailsLoudly) {
@@ -88,12 +87,12 @@ TEST(App, AScreenshotWithoutAWindowFailsLoudly) {
     options.headless = true;
     options.frames = 1;
     options.screenshot = "/tmp/never.png";
-    options.dataDir = (std::filesystem::temp_directory_path() / "marlowick-app-shot").string();
+    const testsupport::TempDir folder;
+    options.dataDir = (folder.Path() / "data").string();
     LogCapture log;
     App app(options, Backends{});
     EXPECT_EQ(app.Run([](World&) {}), 1);
     EXPECT_TRUE(log.ContainsError("screenshot"));
-    std::filesystem::remove_all(options.dataDir);
 }
 
 // A start that fails ends the run with status 1: a part that reports it and runs on, a boot
@@ -120,9 +119,8 @@ TEST(App, AFailedStartEndsWithStatusOne) {
         AppOptions options;
         options.headless = true;
         options.frames = 4;
-        options.dataDir = (std::filesystem::temp_directory_path() /
-                           ("marlowick-app-fail-" + std::to_string(::getpid())))
-                              .string();
+        const testsupport::TempDir folder;
+        options.dataDir = (folder.Path() / "data").string();
         Counter::updates = 0;
         Counter::quitSeen = false;
         LogCapture log;
@@ -137,7 +135,6 @@ TEST(App, AFailedStartEndsWithStatusOne) {
         if (c.logged) {
             EXPECT_TRUE(log.ContainsError(c.logged));
         }
-        std::filesystem::remove_all(options.dataDir);
     }
 }
 

@@ -1,8 +1,6 @@
 #include <filesystem>
 #include <fstream>
 
-#include <unistd.h>
-
 #include "RenderFixture.h"
 
 #include "engine/assets/AssetDatabase.h"
@@ -143,8 +141,8 @@ TEST_F(AssetFiles, UnknownPrimitiveIsALoadError) {
 }
 
 TEST_F(RenderFixture, MaterialTextureResolvesThroughTheLibrary) {
-    const auto folder =
-        std::filesystem::temp_directory_path() / ("marlowick-tex-" + std::to_string(::getpid()));
+    const testsupport::TempDir temp;
+    const std::filesystem::path& folder = temp.Path();
     std::filesystem::create_directories(folder / "Textures");
     Texture checker(2, 2, {255, 0, 0, 255});
     checker.SetPixel(1, 1, {0, 0, 255, 128});
@@ -167,7 +165,6 @@ TEST_F(RenderFixture, MaterialTextureResolvesThroughTheLibrary) {
     EXPECT_EQ(Plan().opaque.at(0).texture, nullptr);
     EXPECT_EQ(Plan().opaque.at(0).texture, nullptr);
     EXPECT_EQ(harness.log.Count(LogType::Warning), 1u) << "a missing file warns once";
-    std::filesystem::remove_all(folder);
 }
 
 } // namespace

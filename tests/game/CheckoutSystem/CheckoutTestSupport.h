@@ -12,8 +12,6 @@
 #include <string>
 #include <vector>
 
-#include <unistd.h>
-
 #include <fmt/format.h>
 
 #include "engine/assets/AssetDatabase.h"
@@ -48,6 +46,7 @@
 #include "game/UI/Checkout/PaymentTerminal.h"
 #include "game/UI/Message.h"
 #include "game/UI/UIManager.h"
+#include "tests/support/TempDir.h"
 
 namespace checkouttest {
 
@@ -62,9 +61,6 @@ public:
     CheckoutScene() : harness_(1.0f / 60.0f) {
         engine::RegisterEngineTypes();
         RegisterGameTypes();
-        root_ = std::filesystem::temp_directory_path() /
-                fmt::format("marlowick-checkout-{}-{}", ::getpid(), sceneCount_++);
-        std::filesystem::remove_all(root_);
         std::filesystem::create_directories(root_ / "assets/Resources");
         std::filesystem::create_directories(root_ / "data");
         // The shipped layers, so items and the counter land where the player's rays look.
@@ -82,7 +78,6 @@ public:
     ~CheckoutScene() {
         h.world.SetRandomSource(nullptr);
         assetScope_.reset();
-        std::filesystem::remove_all(root_);
     }
     CheckoutScene(const CheckoutScene&) = delete;
     CheckoutScene& operator=(const CheckoutScene&) = delete;
@@ -246,11 +241,11 @@ private:
         BuildPaymentView();
     }
 
-    std::filesystem::path root_;
+    const testsupport::TempDir folder_;
+    const std::filesystem::path root_ = folder_.Path();
     std::unique_ptr<engine::AssetDatabase> assets_;
     std::unique_ptr<engine::ScopedAssetDatabase> assetScope_;
     std::vector<std::unique_ptr<Product>> products_;
-    static inline int sceneCount_ = 0;
 };
 
 } // namespace checkouttest

@@ -20,15 +20,11 @@ WindowScript& Click(WindowScript& s, int frame, int x, int y) {
     const WindowScript::Point at{float(x), float(y)};
     return s.At(frame).Move(at).Click(at);
 }
-// One degree of turn is five pixels of captured mouse motion; positive pitch looks down.
-WindowScript& Turn(WindowScript& s, int frame, float yawDegrees, float pitchDegrees) {
-    return s.At(frame).Look(yawDegrees * 5, pitchDegrees * 5).Wait();
-}
 // From the store's start: capture the mouse, walk up to the counter and face it.
 int WalkToCounter(WindowScript& s) {
     Click(s, 80, WindowWidth / 2, WindowHeight / 2);
-    Turn(s, s.Frame() + 1, -42, 0).Hold("W", 43);
-    return Turn(s, s.Frame() + 2, 33, 20).Frame() + 4;
+    s.Wait().Turn(-42, 0).Hold("W", 43);
+    return s.Wait(2).Turn(33, 20).Frame() + 4;
 }
 
 class CheckoutWindow : public WindowTest {};

@@ -26,12 +26,7 @@ constexpr Vector2 CloseButton{1027, 407};
 constexpr Vector2 ThrowButton{1153, 407};
 constexpr Vector2 Centre{WindowWidth / 2.0f, WindowHeight / 2.0f};
 
-// One degree of turn is five pixels of captured mouse motion (0.1 look units a pixel, two
-// degrees a unit); positive pitch looks down.
-WindowScript& Turn(WindowScript& s, float yawDegrees, float pitchDegrees = 0) {
-    return s.Look(yawDegrees * 5, pitchDegrees * 5).Wait();
-}
-// The same turn with the right button held and the pointer free.
+// WindowScript::Turn's turn with the right button held and the pointer free.
 WindowScript& Drag(WindowScript& s, float yawDegrees, float pitchDegrees = 0) {
     const Vector2 to{Centre.x + yawDegrees * 5, Centre.y + pitchDegrees * 5};
     s.Move(Centre).Wait().Down(Centre, "right").Wait();
@@ -46,20 +41,20 @@ TEST_F(StockingWindow, ABoxIsCarriedToAShelfStockedClosedAndThrownAway) {
     WindowScript& s = run.script;
     s.Wait(70).Report("start");
     // A click into the view captures the mouse for looking.
-    Turn(s.Click(Centre), -42).Hold("W", 59);
-    Turn(s, 90).Hold("W", 85).Report("aisle");
-    Turn(s, -54, 40).Report("aiming at the box");
+    s.Click(Centre).Turn(-42).Hold("W", 59);
+    s.Turn(90).Hold("W", 85).Report("aisle");
+    s.Turn(-54, 40).Report("aiming at the box");
     s.Hold("E", 2).Wait(32).Report("picked up");
-    Turn(Turn(s, 144, -40).Hold("W", 19), 90);
-    Turn(s, 0, 35).Wait(10).Report("at the shelf");
+    s.Turn(144, -40).Hold("W", 19).Turn(90);
+    s.Turn(0, 35).Wait(10).Report("at the shelf");
     // The HUD wants the pointer back; each click of place moves one product.
     s.Hold("Escape", 1);
     for (int i = 0; i < 24; ++i) s.Click(PlaceButton);
     s.Wait(5).Report("stocked");
     s.Click(CloseButton).Wait(5).Report("closed");
-    Turn(Turn(s.Click(Centre), 0, -35), 90).Hold("W", 19);
-    Turn(s, -90).Hold("W", 79).Report("by the can");
-    Turn(s, -33.7f).Hold("W", 3).Report("facing the can");
+    s.Click(Centre).Turn(0, -35).Turn(90).Hold("W", 19);
+    s.Turn(-90).Hold("W", 79).Report("by the can");
+    s.Turn(-33.7f).Hold("W", 3).Report("facing the can");
     s.Hold("Escape", 1).Click(ThrowButton).Wait(3).Report("thrown").Wait(70).Report("swallowed");
     // Back to the stocked shelf, looking with the right button held this time.
     Drag(Drag(s, -73), -73.3f).Hold("W", 81);
