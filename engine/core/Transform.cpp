@@ -22,10 +22,23 @@ void Transform::MarkDirty() {
     MarkSubtreeDirty();
 }
 
+// Only a clean transform is listed: a dirty one was listed when it became dirty, or is
+// not watched, or was watched while dirty (Watch lists it then).
 void Transform::MarkSubtreeDirty() {
     if (dirty_) return; // a dirty transform's subtree is dirty already
     dirty_ = true;
+    if (watchers_ != 0) gameObject().world().ListMoved(*this);
     for (Transform* child : children_) child->MarkSubtreeDirty();
+}
+
+void Transform::Watch() {
+    // Its pose may be stale from before the watch: the watcher reads it at the next take.
+    if (watchers_++ == 0 && dirty_) gameObject().world().ListMoved(*this);
+}
+
+void Transform::Unwatch() {
+    if (watchers_ == 0) return;
+    if (--watchers_ == 0) gameObject().world().UnlistMoved(*this);
 }
 
 void Transform::UpdateWorld() const {

@@ -1,6 +1,8 @@
 // engine/core/Transform.h
 #pragma once
 
+#include <cstddef>
+#include <cstdint>
 #include <vector>
 
 #include "engine/core/Component.h"
@@ -64,9 +66,18 @@ public:
 
     void Reflect(FieldVisitor& v) override;
 
+    // A system that mirrors world poses (physics) watches the transforms it reads. A watched
+    // transform whose world pose changes (its own move, an ancestor's, a new parent) is
+    // listed once in its world until the list is taken (World::TakeMovedTransforms), so
+    // the system syncs what moved instead of reading every pose it mirrors.
+    void Watch();
+    void Unwatch();
+
 private:
     friend class GameObject;
     friend class World;
+
+    static constexpr std::size_t Unlisted = ~std::size_t(0);
 
     void MarkDirty();
     void MarkSubtreeDirty();
@@ -84,6 +95,8 @@ private:
     mutable Quaternion worldRotation_ = Quaternion::identity;
     mutable Vector3 worldScale_ = Vector3::one;
     mutable bool dirty_ = true;
+    std::uint32_t watchers_ = 0;
+    std::size_t listIndex_ = Unlisted; // in the world's moved list
 };
 
 } // namespace engine

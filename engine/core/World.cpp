@@ -18,6 +18,7 @@ World::~World() {
     if (currentWorld == this) currentWorld = nullptr;
     routines_.StopAll();
     systems_.clear();
+    movedTransforms_.clear(); // its transforms go next, unwatched by no one
     // Children first would be needless: objects are freed without callbacks here.
     behaviours_.clear();
     pendingStarts_.clear();
@@ -437,6 +438,33 @@ void World::AddRoot(GameObject& object) {
 }
 void World::RemoveRoot(GameObject& object) {
     std::erase(roots_, &object);
+}
+
+void World::ListMoved(Transform& transform) {
+    if (transform.listIndex_ != Transform::Unlisted) return;
+    transform.listIndex_ = movedTransforms_.size();
+    movedTransforms_.push_back(&transform);
+}
+
+void World::UnlistMoved(Transform& transform) {
+    const std::size_t index = transform.listIndex_;
+    if (index == Transform::Unlisted) return;
+    transform.listIndex_ = Transform::Unlisted;
+    if (index + 1 != movedTransforms_.size()) {
+        movedTransforms_[index] = movedTransforms_.back();
+        movedTransforms_[index]->listIndex_ = index;
+    }
+    movedTransforms_.pop_back();
+}
+
+void World::TakeMovedTransforms(std::vector<Transform*>& into) {
+    into.clear();
+    into.swap(movedTransforms_);
+    // Clean again, each is listed by its next move whether or not the taker reads it.
+    for (Transform* t : into) {
+        t->listIndex_ = Transform::Unlisted;
+        t->UpdateWorld();
+    }
 }
 
 void World::AddSystem(std::unique_ptr<WorldSystem> system) {

@@ -102,6 +102,10 @@ public:
     // that keep what they found up or down the tree; they also hear which one moved.
     std::uint64_t hierarchyEpoch() const { return hierarchyEpoch_; }
     void NoteParentChanged(Transform& moved, Transform* oldParent);
+    // Hands over the watched transforms moved since the last take (see Transform::Watch)
+    // and keeps `into`'s storage for the next list, so a caller that takes every query
+    // allocates nothing. One taker per world: the physics world.
+    void TakeMovedTransforms(std::vector<Transform*>& into);
 
     int activeScene() const { return activeScene_; }
     void SetActiveScene(int scene) { activeScene_ = scene; }
@@ -116,6 +120,8 @@ private:
     friend class GameObject;
     friend class Transform;
 
+    void ListMoved(Transform& transform);
+    void UnlistMoved(Transform& transform);
     void RunPendingStarts();
     void FixedUpdatePass();
     void UpdatePass();
@@ -170,6 +176,7 @@ private:
     int activeScene_ = 0;
     std::uint64_t transformEpoch_ = 0;
     std::uint64_t hierarchyEpoch_ = 0;
+    std::vector<Transform*> movedTransforms_;
 };
 
 // ---- free functions the game calls -------------------------------------------------------

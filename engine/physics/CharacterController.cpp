@@ -18,19 +18,20 @@ CollisionFlags CharacterController::Move(const Vector3& motion) {
 }
 
 Bounds CharacterController::bounds() const {
-    const float r = std::max(radius, 0.0f);
+    const float r = std::max(radius.value(), 0.0f);
     return Bounds(transform().position() + center,
-                  Vector3(2.0f * r, std::max(height, 2.0f * r), 2.0f * r));
+                  Vector3(2.0f * r, std::max(height.value(), 2.0f * r), 2.0f * r));
 }
 
 void CharacterController::Reflect(FieldVisitor& v) {
     Collider::Reflect(v);
-    v("radius", radius);
-    v("height", height);
-    v("center", center);
+    v("radius", radius.Unwatched());
+    v("height", height.Unwatched());
+    v("center", center.Unwatched());
     v("stepOffset", stepOffset);
     v("slopeLimit", slopeLimit);
     v("skinWidth", skinWidth);
+    NoteShapeChanged(*this);
 }
 
 } // namespace engine

@@ -12,9 +12,9 @@ namespace engine {
 // for everything else: rays hit it, bodies bump into it and triggers report it.
 class CharacterController final : public Collider {
 public:
-    float radius = 0.5f;
-    float height = 2.0f;
-    Vector3 center;
+    ShapeField<float> radius{*this, 0.5f};
+    ShapeField<float> height{*this, 2.0f};
+    ShapeField<Vector3> center{*this, Vector3{}};
     float stepOffset = 0.3f;
     float slopeLimit = 45.0f; // degrees
     float skinWidth = 0.08f;  // the gap kept from what it touches

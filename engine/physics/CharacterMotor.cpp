@@ -131,7 +131,7 @@ CharacterMotor::CharacterMotor(btCollisionWorld& world, const ColliderProxy& sel
       stepOffset_(std::max(settings.stepOffset, 0.0f)),
       minWalkableY_(std::cos(std::clamp(settings.slopeLimit, 0.0f, 90.0f) * Mathf::Deg2Rad)) {
     const float skin = std::max(settings.skinWidth, 0.0f);
-    const float radius = std::max(settings.radius, 1e-3f);
+    const float radius = std::max(settings.radius.value(), 1e-3f);
     const float cylinder = std::max(settings.height - 2.0f * radius, 0.0f);
     shape_ = std::make_unique<btCapsuleShape>(radius + skin, cylinder);
     halfHeight_ = cylinder * 0.5f + radius + skin;

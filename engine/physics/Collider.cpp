@@ -33,6 +33,11 @@ float MaxAbs(const Vector3& v) {
 
 } // namespace
 
+void NoteShapeChanged(Collider& collider) {
+    if (collider.proxy_)
+        PhysicsWorld::Of(collider.gameObject().world()).NoteReshaped(*collider.proxy_);
+}
+
 Rigidbody* Collider::attachedRigidbody() const {
     for (const Transform* t = &transform(); t; t = t->parent())
         for (Rigidbody* rb : t->gameObject().GetComponents<Rigidbody>())
@@ -64,8 +69,9 @@ Bounds BoxCollider::bounds() const {
 
 void BoxCollider::Reflect(FieldVisitor& v) {
     Collider::Reflect(v);
-    v("center", center);
-    v("size", size);
+    v("center", center.Unwatched());
+    v("size", size.Unwatched());
+    NoteShapeChanged(*this);
 }
 
 Bounds SphereCollider::bounds() const {
@@ -76,14 +82,15 @@ Bounds SphereCollider::bounds() const {
 
 void SphereCollider::Reflect(FieldVisitor& v) {
     Collider::Reflect(v);
-    v("center", center);
-    v("radius", radius);
+    v("center", center.Unwatched());
+    v("radius", radius.Unwatched());
+    NoteShapeChanged(*this);
 }
 
 Bounds CapsuleCollider::bounds() const {
     const Transform& t = transform();
     const Vector3 scale = t.lossyScale();
-    const int axis = std::clamp(direction, 0, 2);
+    const int axis = std::clamp(direction.value(), 0, 2);
     float across = 0.0f;
     for (int i = 0; i < 3; ++i)
         if (i != axis) across = std::max(across, std::fabs(scale[i]));
@@ -101,10 +108,11 @@ Bounds CapsuleCollider::bounds() const {
 
 void CapsuleCollider::Reflect(FieldVisitor& v) {
     Collider::Reflect(v);
-    v("center", center);
-    v("radius", radius);
-    v("height", height);
-    v("direction", direction);
+    v("center", center.Unwatched());
+    v("radius", radius.Unwatched());
+    v("height", height.Unwatched());
+    v("direction", direction.Unwatched());
+    NoteShapeChanged(*this);
 }
 
 } // namespace engine

@@ -4,6 +4,7 @@
 #include "engine/core/Behaviour.h"
 #include "engine/math/Bounds.h"
 #include "engine/math/Vector3.h"
+#include "engine/physics/ShapeField.h"
 
 namespace engine {
 
@@ -31,13 +32,14 @@ protected:
 
 private:
     friend class PhysicsWorld;
+    friend void NoteShapeChanged(Collider& collider);
     ColliderProxy* proxy_ = nullptr; // while registered; owned by the physics world
 };
 
 class BoxCollider final : public Collider {
 public:
-    Vector3 center;
-    Vector3 size = Vector3::one;
+    ShapeField<Vector3> center{*this, Vector3{}};
+    ShapeField<Vector3> size{*this, Vector3::one};
 
     Bounds bounds() const override;
     void Reflect(FieldVisitor& v) override;
@@ -45,8 +47,8 @@ public:
 
 class SphereCollider final : public Collider {
 public:
-    Vector3 center;
-    float radius = 0.5f;
+    ShapeField<Vector3> center{*this, Vector3{}};
+    ShapeField<float> radius{*this, 0.5f};
 
     Bounds bounds() const override;
     void Reflect(FieldVisitor& v) override;
@@ -54,10 +56,10 @@ public:
 
 class CapsuleCollider final : public Collider {
 public:
-    Vector3 center;
-    float radius = 0.5f;
-    float height = 2.0f;
-    int direction = 1; // 0 x, 1 y, 2 z
+    ShapeField<Vector3> center{*this, Vector3{}};
+    ShapeField<float> radius{*this, 0.5f};
+    ShapeField<float> height{*this, 2.0f};
+    ShapeField<int> direction{*this, 1}; // 0 x, 1 y, 2 z
 
     Bounds bounds() const override;
     void Reflect(FieldVisitor& v) override;

@@ -90,6 +90,7 @@ struct ColliderProxy {
     BodyProxy* attached = nullptr; // the registered rigid body it belongs to
     bool member = false;           // part of the attached body's compound (solid colliders)
     bool moved = false;            // a static collider that has moved: treated as kinematic
+    bool reshaped = false;         // listed for a sync of its shape fields
 
     std::unique_ptr<btCollisionShape> shape;
     std::unique_ptr<btCollisionObject> object; // unless a member of a body's compound

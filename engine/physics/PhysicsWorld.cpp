@@ -122,12 +122,16 @@ void PhysicsWorld::Register(Collider& collider) {
     p.shape->setUserPointer(&p);
     if (Rigidbody* rb = collider.attachedRigidbody()) p.attached = rb->proxy_;
     Place(p);
+    world_ = &collider.gameObject().world();
+    Watch(*p.transform, &p, nullptr);
 }
 
 void PhysicsWorld::Unregister(Collider& collider) {
     ColliderProxy* p = collider.proxy_;
     if (!p) return;
     Unplace(*p);
+    Unwatch(*p->transform, p, nullptr);
+    if (p->reshaped) std::erase(reshaped_, p);
     const std::uint32_t id = p->id;
     const std::size_t index = p->index;
     collider.proxy_ = nullptr;
@@ -148,6 +152,8 @@ void PhysicsWorld::Register(Rigidbody& rb) {
     owned->transform = &rb.transform();
     owned->index = bodies_.size();
     rb.proxy_ = owned.get();
+    world_ = &rb.gameObject().world();
+    Watch(*owned->transform, nullptr, owned.get());
     bodies_.push_back(std::move(owned));
     attachmentsDirty_ = true;
 }
@@ -166,6 +172,8 @@ void PhysicsWorld::Unregister(Rigidbody& rb) {
         Place(*p);
     }
     if (b->body && b->body->isInWorld()) backend_->world.removeRigidBody(b->body.get());
+    Unwatch(*b->transform, nullptr, b);
+    std::erase(rebuilds_, b);
     const std::size_t index = b->index;
     rb.proxy_ = nullptr;
     if (index + 1 != bodies_.size()) {
@@ -182,7 +190,7 @@ void PhysicsWorld::Place(ColliderProxy& p) {
     p.member = p.attached && !p.isTrigger && p.kind != ShapeKind::Character;
     if (p.member) {
         p.attached->members.push_back(&p);
-        p.attached->rebuild = true;
+        MarkRebuild(*p.attached);
     } else {
         PlaceOwnObject(p);
     }
@@ -200,7 +208,7 @@ void PhysicsWorld::Unplace(ColliderProxy& p) {
         } else if (b.body && b.body->isInWorld()) {
             backend_->world.updateSingleAabb(b.body.get());
         }
-        b.rebuild = true;
+        MarkRebuild(b);
         p.member = false;
     } else if (p.object) {
         backend_->world.removeCollisionObject(p.object.get());
@@ -248,27 +256,82 @@ void PhysicsWorld::ResolveAttachment(ColliderProxy& p) {
     Place(p);
 }
 
+// ---- change tracking ---------------------------------------------------------------------
+
+void PhysicsWorld::Watch(Transform& transform, ColliderProxy* collider, BodyProxy* body) {
+    TransformUsers& users = users_[&transform];
+    if (collider) users.colliders.push_back(collider);
+    if (body) users.bodies.push_back(body);
+    transform.Watch();
+}
+
+void PhysicsWorld::Unwatch(Transform& transform, ColliderProxy* collider, BodyProxy* body) {
+    const auto it = users_.find(&transform);
+    if (it == users_.end()) return;
+    std::erase(it->second.colliders, collider);
+    std::erase(it->second.bodies, body);
+    if (it->second.colliders.empty() && it->second.bodies.empty()) users_.erase(it);
+    transform.Unwatch();
+}
+
+void PhysicsWorld::NoteReshaped(ColliderProxy& proxy) {
+    if (proxy.reshaped) return;
+    proxy.reshaped = true;
+    reshaped_.push_back(&proxy);
+}
+
+// A body whose compound changed is rebuilt before the next query, not only at the step.
+void PhysicsWorld::MarkRebuild(BodyProxy& body) {
+    if (body.rebuild) return;
+    body.rebuild = true;
+    rebuilds_.push_back(&body);
+}
+
+// A full sync reads everything: what was listed as changed is up to date after it.
+void PhysicsWorld::ForgetChanges() {
+    if (world_) world_->TakeMovedTransforms(moved_);
+    moved_.clear();
+    for (ColliderProxy* p : reshaped_) p->reshaped = false;
+    reshaped_.clear();
+}
+
+// Only what changed since the last sync: the colliders and bodies on moved transforms,
+// the colliders whose shape fields were assigned, and the bodies those changes reshaped.
+void PhysicsWorld::SyncChanged() {
+    if (world_) world_->TakeMovedTransforms(moved_);
+    for (Transform* t : moved_) {
+        const auto it = users_.find(t);
+        if (it == users_.end()) continue;
+        for (ColliderProxy* p : it->second.colliders) SyncProxy(*p, false);
+        for (BodyProxy* b : it->second.bodies) SyncBody(*b, false);
+    }
+    moved_.clear();
+    for (ColliderProxy* p : reshaped_) {
+        p->reshaped = false;
+        SyncProxy(*p, false);
+    }
+    reshaped_.clear();
+    SyncRebuilds();
+}
+
+void PhysicsWorld::SyncRebuilds() {
+    for (std::size_t i = 0; i < rebuilds_.size(); ++i)
+        if (rebuilds_[i]->rebuild) SyncBody(*rebuilds_[i], false);
+    rebuilds_.clear();
+}
+
 // ---- syncing -----------------------------------------------------------------------------
 
 void PhysicsWorld::SyncTransforms() {
-    SyncProxies(false);
+    if (attachmentsDirty_)
+        SyncProxies(false);
+    else
+        SyncChanged();
+    OptimizeGrownBroadphase();
 }
 
-// When no transform moved since the last query, only the colliders' own fields can have
-// changed: comparing those is cheap, while reading every world pose costs a few
-// microseconds per query in a full store.
 void PhysicsWorld::SyncBeforeQuery() {
-    if (!settings_.autoSyncTransforms) return;
-    const std::uint64_t epoch = World::Current().transformEpoch();
-    if (epoch == queriedEpoch_ && proxies_.size() == queriedProxies_ && !attachmentsDirty_) {
-        for (std::size_t i = 0; i < proxies_.size(); ++i)
-            if (!(ReadParams(*proxies_[i]) == proxies_[i]->params)) SyncProxy(*proxies_[i], false);
-        return;
-    }
-    SyncProxies(false);
-    OptimizeGrownBroadphase();
-    queriedEpoch_ = World::Current().transformEpoch();
-    queriedProxies_ = proxies_.size();
+    if (settings_.autoSyncTransforms) SyncTransforms();
 }
 
 // Bullet's box trees grow one insertion at a time and come out lopsided: a ray then walks
@@ -282,6 +345,7 @@ void PhysicsWorld::OptimizeGrownBroadphase() {
 }
 
 void PhysicsWorld::SyncProxies(bool full) {
+    ForgetChanges();
     if (full && matrixVersion_ != matrixSynced_) {
         matrixSynced_ = matrixVersion_;
         for (auto& p : proxies_)
@@ -297,6 +361,7 @@ void PhysicsWorld::SyncProxies(bool full) {
     }
     for (std::size_t i = 0; i < proxies_.size(); ++i) SyncProxy(*proxies_[i], full);
     for (std::size_t i = 0; i < bodies_.size(); ++i) SyncBody(*bodies_[i], full);
+    rebuilds_.clear();
 }
 
 void PhysicsWorld::SyncProxy(ColliderProxy& p, bool full) {
@@ -326,7 +391,7 @@ void PhysicsWorld::SyncProxy(ColliderProxy& p, bool full) {
     }
     if (p.member) {
         // Moving with its body keeps the offset; anything else changes the compound.
-        if (p.transform != p.attached->transform) p.attached->rebuild = true;
+        if (p.transform != p.attached->transform) MarkRebuild(*p.attached);
         return;
     }
     if (!p.object) return;

@@ -4,6 +4,7 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/core/WorldSystem.h"
@@ -20,6 +21,7 @@ class CharacterController;
 class Collider;
 class ContactTracker;
 class Rigidbody;
+class Transform;
 class World;
 struct BodyProxy;
 struct ColliderProxy;
@@ -38,10 +40,12 @@ struct PhysicsSettings {
 //
 // Transforms stay the authority for everything but dynamic bodies: before each step and
 // each query (and each character move) every collider whose world pose or shape fields
-// changed is moved in Bullet. A dynamic body simulates in world space and writes its world
-// pose back after each step; a change of its world pose from outside (code, a tween, a
-// moving parent) teleports it, keeping its velocity, so a body meant to ride on something
-// should be kinematic. Kinematic bodies follow their transform and push dynamic ones.
+// changed is moved in Bullet. A query learns what changed from the world's list of moved
+// transforms and the colliders' shape fields, so it costs nothing when nothing did. A dynamic body
+// simulates in world space and writes its world pose back after each step; a change of its world
+// pose from outside (code, a tween, a moving parent) teleports it, keeping its velocity, so a body
+// meant to ride on something should be kinematic. Kinematic bodies follow their transform and push
+// dynamic ones.
 //
 // Triggers report a pair only when at least one side belongs to a rigid body (kinematic or
 // not) or is a character controller; two static colliders never do. Pairs are tracked per
@@ -84,10 +88,23 @@ public:
     void Register(Rigidbody& body);
     void Unregister(Rigidbody& body);
     CollisionFlags MoveCharacter(CharacterController& controller, const Vector3& motion);
+    void NoteReshaped(ColliderProxy& proxy);
     btCollisionWorld& bullet();
     const btCollisionWorld& bullet() const;
 
 private:
+    // What reads one watched transform's pose.
+    struct TransformUsers {
+        std::vector<ColliderProxy*> colliders;
+        std::vector<BodyProxy*> bodies;
+    };
+
+    void Watch(Transform& transform, ColliderProxy* collider, BodyProxy* body);
+    void Unwatch(Transform& transform, ColliderProxy* collider, BodyProxy* body);
+    void SyncChanged();
+    void SyncRebuilds();
+    void MarkRebuild(BodyProxy& body);
+    void ForgetChanges();
     void SyncProxies(bool full);
     void OptimizeGrownBroadphase();
     void SyncProxy(ColliderProxy& proxy, bool full);
@@ -104,9 +121,13 @@ private:
     LayerNames layerNames_;
     std::array<std::uint32_t, 32> layerMasks_;
     std::uint32_t matrixVersion_ = 0, matrixSynced_ = 0;
-    std::uint64_t queriedEpoch_ = ~std::uint64_t(0);
-    std::size_t queriedProxies_ = 0;
     std::size_t addedSinceOptimized_ = 0;
+
+    World* world_ = nullptr; // where the registered colliders and bodies live
+    std::unordered_map<const Transform*, TransformUsers> users_;
+    std::vector<Transform*> moved_;        // taken from the world before each query
+    std::vector<ColliderProxy*> reshaped_; // shape fields assigned since the last sync
+    std::vector<BodyProxy*> rebuilds_;     // compounds changed since the last sync
 
     std::unique_ptr<PhysicsBackend> backend_;
     std::unique_ptr<ContactTracker> contacts_;

@@ -26,7 +26,7 @@ ShapeParams ReadParams(const ColliderProxy& p) {
     case ShapeKind::Box: {
         const auto& c = static_cast<const BoxCollider&>(*p.collider);
         s.center = c.center;
-        s.a = c.size.x, s.b = c.size.y, s.c = c.size.z;
+        s.a = c.size->x, s.b = c.size->y, s.c = c.size->z;
         break;
     }
     case ShapeKind::Sphere: {

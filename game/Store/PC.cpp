@@ -45,7 +45,7 @@ engine::Vector3 FreeSpot(const engine::GameObject& templ, const engine::Transfor
     const engine::Vector3 half = collider->size * 0.5f - engine::Vector3{0, Lift, 0};
     const engine::Vector3 centre =
         point.rotation() * (collider->center + engine::Vector3{0, Lift, 0});
-    const float step = std::max(collider->size.x, collider->size.z) + 0.2f;
+    const float step = std::max(collider->size->x, collider->size->z) + 0.2f;
     const engine::Vector3 offsets[] = {{0, 0, 0},        {0, 0, step},     {step, 0, 0},
                                        {step, 0, step},  {0, 0, 2 * step}, {-step, 0, step},
                                        {2 * step, 0, 0}, {-step, 0, 0}};

@@ -1,3 +1,8 @@
+#include <algorithm>
+#include <functional>
+#include <string>
+#include <vector>
+
 #include <gtest/gtest.h>
 
 #include "Recorder.h"
@@ -61,6 +66,80 @@ TEST_F(TransformTest, ParentingUnderADescendantIsRefused) {
     b->transform().SetParent(&a->transform());
     a->transform().SetParent(&b->transform());
     EXPECT_EQ(a->transform().parent(), nullptr);
+}
+
+// Shelf (unwatched) > crate (watched) > label (watched); a watched stand beside them.
+class WatchedTransforms : public TransformTest {
+public:
+    Transform& shelf = world.CreateObject("shelf")->transform();
+    Transform& crate = world.CreateObject("crate")->transform();
+    Transform& label = world.CreateObject("label")->transform();
+    Transform& stand = world.CreateObject("stand")->transform();
+
+    void SetUp() override {
+        crate.SetParent(&shelf);
+        label.SetParent(&crate);
+        for (Transform* t : {&crate, &label, &stand}) t->Watch();
+    }
+
+    std::vector<std::string> Take() {
+        std::vector<Transform*> moved;
+        world.TakeMovedTransforms(moved);
+        std::vector<std::string> names;
+        for (const Transform* t : moved) names.push_back(t->GetName());
+        std::sort(names.begin(), names.end());
+        return names;
+    }
+};
+
+TEST_F(WatchedTransforms, EachWatchedTransformWhosePoseChangedIsListedOnce) {
+    using Names = std::vector<std::string>;
+    // Parenting the label read the crate's pose; the other two were never read.
+    EXPECT_EQ(Take(), (Names{"label", "stand"})) << "watched with a pose not yet read";
+    struct Case {
+        const char* name;
+        std::function<void()> change;
+        Names listed;
+    } cases[] = {
+        {"nothing", [] {}, {}},
+        {"an unwatched ancestor, twice",
+         [&] {
+             shelf.SetPosition({1, 0, 0});
+             shelf.SetPosition({2, 0, 0});
+         },
+         {"crate", "label"}},
+        {"a leaf", [&] { label.SetLocalRotation(Quaternion::Euler(0, 30, 0)); }, {"label"}},
+        {"a new parent", [&] { stand.SetParent(&shelf); }, {"stand"}},
+        {"moved and then unwatched",
+         [&] {
+             crate.SetLocalScale({2, 2, 2});
+             crate.Unwatch();
+         },
+         {"label"}},
+        {"an unwatched one alone",
+         [&] {
+             crate.SetLocalPosition({0, 1, 0});
+         },
+         {"label"}},
+        {"watched again while moved",
+         [&] {
+             crate.SetLocalPosition({0, 2, 0});
+             crate.Watch();
+         },
+         {"crate", "label"}},
+        // What was taken is listed by its next move even if nobody read its pose.
+        {"moved again after a take",
+         [&] {
+             shelf.SetPosition({3, 0, 0});
+         },
+         {"crate", "label", "stand"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        c.change();
+        EXPECT_EQ(Take(), c.listed);
+    }
+    EXPECT_EQ(label.position(), Vector3(3, 2, 0));
 }
 
 TEST(RandomTest, RangesAndScriptedDraws) {

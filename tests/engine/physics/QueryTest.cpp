@@ -1,5 +1,8 @@
 // Raycasts and overlaps: nearest hit, masks, triggers, bodies, rotation, and queries seeing
 // the scene as it is right now.
+#include <functional>
+
+#include "engine/core/Reflect.h"
 #include "tests/engine/physics/PhysicsTestSupport.h"
 
 namespace physicstest {
@@ -140,6 +143,97 @@ TEST_F(LiveScene, QueriesSeeTransformsAndShapesChangedThisFrame) {
     crate->transform().SetRotation(Quaternion::Euler(0, 90, 0)); // 3 long along x now
     EXPECT_TRUE(Physics::Raycast({1.4f, 0, 0}, Vector3::forward, hit));
     EXPECT_NEAR(hit.distance, 7.5f, 1e-3f);
+}
+
+// One lane per kind of change, each looked down +z from z = 0 right after the change.
+TEST_F(LiveScene, EveryKindOfChangeIsSeenByTheNextQuery) {
+    auto place = [&](const char* name, float x) {
+        GameObject* go = h.world.CreateObject(name);
+        go->transform().SetPosition({x, 0, 5});
+        return go;
+    };
+    auto* ball = place("ball", 0)->AddComponent<SphereCollider>();
+    auto* pill = place("pill", 2)->AddComponent<CapsuleCollider>();
+    auto* walker = place("walker", 4)->AddComponent<CharacterController>();
+    GameObject* cart = place("cart", 6);
+    cart->AddComponent<Rigidbody>()->isKinematic = true;
+    GameObject* tray = Box("tray", {6, 0, 5});
+    tray->transform().SetParent(&cart->transform());
+    GameObject* crate = Box("crate", {8, 0, 5});
+    GameObject* gone = Box("gone", {10, 0, 5});
+    GameObject* basket = h.world.CreateObject("basket");
+    basket->transform().SetParent(&cart->transform(), false);
+    basket->transform().SetLocalPosition({6, 0, -3}); // lane 12, nothing there yet
+    h.Step();
+
+    struct Case {
+        const char* name;
+        float lane;
+        std::function<void()> change;
+        const char* expected; // null: no hit
+        float distance;
+    } cases[] = {
+        {"a sphere's radius", 0, [&] { ball->radius = 1.0f; }, "ball", 4.0f},
+        {"a capsule laid along z", 2,
+         [&] {
+             pill->direction = 2;
+             pill->height = 4.0f;
+         },
+         "pill", 3.0f},
+        {"a character's radius", 4, [&] { walker->radius = 1.0f; }, "walker", 4.0f},
+        {"a body's child moved on the body", 6,
+         [&] {
+             tray->transform().SetLocalPosition({0, 0, 3});
+         },
+         "tray", 7.5f},
+        {"fields copied in by reflection", 8,
+         [&] {
+             BoxCollider* source =
+                 Box("source", {0, 50, 0}, {1, 1, 3})->GetComponent<BoxCollider>();
+             BoxCollider* target = crate->GetComponent<BoxCollider>();
+             CopyFields([&](FieldVisitor& v) { target->Reflect(v); },
+                        [&](FieldVisitor& v) { source->Reflect(v); });
+         },
+         "crate", 3.5f},
+        {"moved and destroyed", 10,
+         [&] {
+             gone->transform().SetPosition({10, 0, 9});
+             h.world.DestroyImmediate(gone);
+         },
+         nullptr, 0},
+        {"a collider added to a body", 12, [&] { basket->AddComponent<BoxCollider>(); }, "basket",
+         1.5f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        c.change();
+        RaycastHit hit;
+        const bool found = Physics::Raycast({c.lane, 0, 0}, Vector3::forward, hit);
+        ASSERT_EQ(found, c.expected != nullptr);
+        if (!found) continue;
+        EXPECT_EQ(hit.collider->GetName(), c.expected);
+        EXPECT_NEAR(hit.distance, c.distance, 1e-3f);
+    }
+}
+
+TEST_F(LiveScene, WithoutAutoSyncMovesWaitForSyncTransforms) {
+    GameObject* crate = Box("crate", {0, 0, 5});
+    GameObject* shelf = h.world.CreateObject("shelf");
+    GameObject* slot = Box("slot", {3, 0, 5});
+    slot->transform().SetParent(&shelf->transform());
+    h.Step();
+    Physics::SetAutoSyncTransforms(false);
+    crate->transform().SetPosition({0, 0, 8});
+    shelf->transform().SetPosition({0, 0, 2});
+    RaycastHit hit;
+    ASSERT_TRUE(Physics::Raycast({0, 0, 0}, Vector3::forward, hit));
+    EXPECT_NEAR(hit.distance, 4.5f, 1e-3f) << "still where Bullet last had it";
+
+    Physics::SyncTransforms();
+    ASSERT_TRUE(Physics::Raycast({0, 0, 0}, Vector3::forward, hit));
+    EXPECT_NEAR(hit.distance, 7.5f, 1e-3f);
+    ASSERT_TRUE(Physics::Raycast({3, 0, 0}, Vector3::forward, hit));
+    EXPECT_NEAR(hit.distance, 6.5f, 1e-3f);
 }
 
 TEST_F(LiveScene, InactiveObjectsAndDisabledCollidersAreNeverFound) {

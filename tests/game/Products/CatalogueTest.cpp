@@ -166,8 +166,9 @@ TEST_F(ShippedCatalogue, BoxesAreDistinctCartonsWithWorkingLids) {
         ASSERT_NE(collider, nullptr);
         // The slots fill the floored size; a collider off the 0.1 grid would leave a gap.
         EXPECT_EQ(templ->Size(), collider->size) << "collider size off the 0.1 grid";
-        EXPECT_TRUE(Near(collider->center.y, collider->size.y / 2)) << "origin at the inner floor";
-        EXPECT_TRUE(Near(collider->center.x, 0) && Near(collider->center.z, 0));
+        EXPECT_TRUE(Near(collider->center->y, collider->size->y / 2))
+            << "origin at the inner floor";
+        EXPECT_TRUE(Near(collider->center->x, 0) && Near(collider->center->z, 0));
 
         const auto* body = templ->GetComponent<engine::Rigidbody>();
         ASSERT_NE(body, nullptr);
@@ -249,7 +250,7 @@ TEST_F(ShippedCatalogue, FurnitureIsPlaceableAndShelvesTakeTheirSection) {
             const engine::BoxCollider* volume = shelf->boxCollider();
             ASSERT_NE(volume, nullptr);
             EXPECT_TRUE(volume->isTrigger) << "the shelf's volume must not block the player";
-            EXPECT_TRUE(Near(volume->center.y, volume->size.y / 2))
+            EXPECT_TRUE(Near(volume->center->y, volume->size->y / 2))
                 << "origin at the shelf's floor";
             // Goods may stand above a table top, but a shelf's floor lies within its unit.
             const engine::Bounds inner = volume->bounds();
