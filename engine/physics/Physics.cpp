@@ -81,10 +81,16 @@ struct RayCallback final : btCollisionWorld::RayResultCallback {
     };
 
     RayCallback(QueryFilter filter_, bool all_, const btVector3& from_, const btVector3& to_)
-        : filter(filter_), all(all_), from(from_), delta(to_ - from_) {}
+        : filter(filter_), all(all_), from(from_), delta(to_ - from_) {
+        for (int i = 0; i < 3; ++i) {
+            flat[i] = std::fabs(delta[i]) < 1e-12f;
+            inverse[i] = flat[i] ? 0.0f : 1.0f / delta[i];
+        }
+    }
 
+    // The box first: it is at hand, while the filter reads the collider and its object.
     bool needsCollision(btBroadphaseProxy* proxy) const override {
-        if (!filter.Accepts(proxy) || !SegmentMeetsBox(proxy->m_aabbMin, proxy->m_aabbMax))
+        if (!SegmentMeetsBox(proxy->m_aabbMin, proxy->m_aabbMax) || !filter.Accepts(proxy))
             return false;
         const auto& object = *static_cast<const btCollisionObject*>(proxy->m_clientObject);
         const btCollisionShape& shape = *object.getCollisionShape();
@@ -113,9 +119,9 @@ struct RayCallback final : btCollisionWorld::RayResultCallback {
         }
         // Two colliders met at the very same distance: the one registered first, whatever
         // order the walk came to them in.
-        if (!found.empty() && hit.fraction == closest && found.front().proxy->id < p->id) return;
+        if (nearest.proxy && hit.fraction == closest && nearest.proxy->id < p->id) return;
         closest = hit.fraction;
-        found.assign(1, {p, hit.fraction, hit.normal});
+        nearest = {p, hit.fraction, hit.normal};
     }
 
     bool SegmentMeetsBox(const btVector3& lo, const btVector3& hi) const {
@@ -130,11 +136,11 @@ struct RayCallback final : btCollisionWorld::RayResultCallback {
         float leave = all ? 1.0f : closest;
         for (int i = 0; i < 3; ++i) {
             const float a = lo[i] - grow, b = hi[i] + grow;
-            if (std::fabs(delta[i]) < 1e-12f) {
+            if (flat[i]) {
                 if (from[i] < a || from[i] > b) return false;
                 continue;
             }
-            float t0 = (a - from[i]) / delta[i], t1 = (b - from[i]) / delta[i];
+            float t0 = (a - from[i]) * inverse[i], t1 = (b - from[i]) * inverse[i];
             if (t0 > t1) std::swap(t0, t1);
             enter = std::max(enter, t0);
             leave = std::min(leave, t1);
@@ -146,21 +152,20 @@ struct RayCallback final : btCollisionWorld::RayResultCallback {
     QueryFilter filter;
     bool all;
     btVector3 from, delta;
+    // The box tests run per node: multiplying by these is much cheaper than dividing.
+    float inverse[3];
+    bool flat[3]; // parallel to that axis
     // Written from needsCollision, which Bullet declares const.
     mutable float closest = 1.0f;
-    mutable std::vector<Found> found;
+    mutable Found nearest{nullptr, 1.0f, {0, 0, 0}}; // unless all
+    mutable std::vector<Found> found;                // if all
 };
 
 // Bullet's own walk of its box trees looks at every box the whole segment crosses. Going to
 // the nearer child first, a ray after the nearest hit can pass over every box that starts
 // beyond the hit found so far, which in a full store is most of them.
-struct WalkEntry {
-    const btDbvtNode* node;
-    float enter;
-};
-
-void Walk(const btDbvt& tree, const RayCallback& ray, std::vector<WalkEntry>& stack) {
-    using Entry = WalkEntry;
+void Walk(const btDbvt& tree, const RayCallback& ray, std::vector<RayWalkEntry>& stack) {
+    using Entry = RayWalkEntry;
     if (!tree.m_root) return;
     float enter = 0.0f;
     if (ray.Enters(tree.m_root->volume.Mins(), tree.m_root->volume.Maxs(), enter))
@@ -280,34 +285,37 @@ std::vector<const ColliderProxy*> OverlapSphereProxies(const Vector3& position, 
     return Overlap(world, sphere, pose, FilterFor(world, layerMask, triggers));
 }
 
-std::vector<RaycastHit> Cast(const Vector3& origin, const Vector3& direction, float maxDistance,
-                             int layerMask, QueryTriggerInteraction triggers, bool all) {
-    PhysicsWorld& world = SyncedWorld();
-    const Vector3 dir = direction.normalized();
-    const float reach = dir == Vector3::zero ? 0.0f : ReachOf(world, origin, maxDistance);
-    if (reach <= 0.0f) return {};
-    const btVector3 from = ToBullet(origin), to = ToBullet(origin + dir * reach);
-    RayCallback callback(FilterFor(world, layerMask, triggers), all, from, to);
-    const auto& broadphase = static_cast<const btDbvtBroadphase&>(*world.bullet().getBroadphase());
-    std::vector<WalkEntry> stack;
-    stack.reserve(64);
-    for (const btDbvt& tree : broadphase.m_sets) Walk(tree, callback, stack);
-    std::vector<RaycastHit> hits;
-    hits.reserve(callback.found.size());
-    for (const auto& f : callback.found)
-        hits.push_back(MakeHit(*f.proxy, origin, dir, f.fraction * reach, f.normal));
-    std::sort(hits.begin(), hits.end(),
-              [](const RaycastHit& a, const RaycastHit& b) { return a.distance < b.distance; });
-    return hits;
-}
+// The ray as cast: its callback holds what it found, as fractions of `reach`.
+struct Cast {
+    Vector3 origin, dir;
+    float reach = 0.0f;
+    RayCallback callback;
+
+    Cast(const Vector3& origin_, const Vector3& direction, float maxDistance, int layerMask,
+         QueryTriggerInteraction triggers, bool all, PhysicsWorld& world = SyncedWorld())
+        : origin(origin_), dir(direction.normalized()),
+          reach(dir == Vector3::zero ? 0.0f : ReachOf(world, origin, maxDistance)),
+          callback(FilterFor(world, layerMask, triggers), all, ToBullet(origin),
+                   ToBullet(origin + dir * reach)) {
+        if (reach <= 0.0f) return;
+        const auto& broadphase =
+            static_cast<const btDbvtBroadphase&>(*world.bullet().getBroadphase());
+        std::vector<RayWalkEntry>& stack = world.rayWalkStack();
+        for (const btDbvt& tree : broadphase.m_sets) Walk(tree, callback, stack);
+    }
+
+    RaycastHit HitOf(const RayCallback::Found& f) const {
+        return MakeHit(*f.proxy, origin, dir, f.fraction * reach, f.normal);
+    }
+};
 
 } // namespace
 
 bool Physics::Raycast(const Vector3& origin, const Vector3& direction, RaycastHit& hit,
                       float maxDistance, int layerMask, QueryTriggerInteraction triggers) {
-    std::vector<RaycastHit> hits = Cast(origin, direction, maxDistance, layerMask, triggers, false);
-    if (hits.empty()) return false;
-    hit = hits.front();
+    const Cast cast(origin, direction, maxDistance, layerMask, triggers, false);
+    if (!cast.callback.nearest.proxy) return false;
+    hit = cast.HitOf(cast.callback.nearest);
     return true;
 }
 
@@ -320,7 +328,13 @@ bool Physics::Raycast(const Vector3& origin, const Vector3& direction, float max
 std::vector<RaycastHit> Physics::RaycastAll(const Vector3& origin, const Vector3& direction,
                                             float maxDistance, int layerMask,
                                             QueryTriggerInteraction triggers) {
-    return Cast(origin, direction, maxDistance, layerMask, triggers, true);
+    const Cast cast(origin, direction, maxDistance, layerMask, triggers, true);
+    std::vector<RaycastHit> hits;
+    hits.reserve(cast.callback.found.size());
+    for (const auto& f : cast.callback.found) hits.push_back(cast.HitOf(f));
+    std::sort(hits.begin(), hits.end(),
+              [](const RaycastHit& a, const RaycastHit& b) { return a.distance < b.distance; });
+    return hits;
 }
 
 bool Physics::SphereCast(const Vector3& origin, float radius, const Vector3& direction,

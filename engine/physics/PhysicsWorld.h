@@ -14,6 +14,7 @@
 
 class btCollisionWorld;
 class btDiscreteDynamicsWorld;
+struct btDbvtNode;
 
 namespace engine {
 
@@ -26,6 +27,12 @@ class World;
 struct BodyProxy;
 struct ColliderProxy;
 struct PhysicsBackend;
+
+// A box-tree node a ray still has to visit, and where the ray enters its box.
+struct RayWalkEntry {
+    const btDbvtNode* node;
+    float enter;
+};
 
 struct PhysicsSettings {
     Vector3 gravity{0.0f, -9.81f, 0.0f};
@@ -91,6 +98,8 @@ public:
     void NoteReshaped(ColliderProxy& proxy);
     btCollisionWorld& bullet();
     const btCollisionWorld& bullet() const;
+    // Kept from one raycast to the next, so a ray allocates nothing.
+    std::vector<RayWalkEntry>& rayWalkStack() { return rayWalkStack_; }
 
 private:
     // What reads one watched transform's pose.
@@ -128,6 +137,7 @@ private:
     std::vector<Transform*> moved_;        // taken from the world before each query
     std::vector<ColliderProxy*> reshaped_; // shape fields assigned since the last sync
     std::vector<BodyProxy*> rebuilds_;     // compounds changed since the last sync
+    std::vector<RayWalkEntry> rayWalkStack_;
 
     std::unique_ptr<PhysicsBackend> backend_;
     std::unique_ptr<ContactTracker> contacts_;
