@@ -44,8 +44,7 @@ struct FieldTraits<Handle<T>> {
     static void Remap(Handle<T>& f, const RemapTable& table) {
         const Object* object = f.ObjectOf();
         if (!object) return;
-        const auto it = table.find(object);
-        if (it != table.end()) f = Handle<T>(CastReference<T>(it->second));
+        if (Object* copy = table.Find(object)) f = Handle<T>(CastReference<T>(copy));
     }
 };
 

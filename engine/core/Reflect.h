@@ -36,8 +36,27 @@ struct ReadContext {
     ReferenceResolver* resolver = nullptr;
 };
 
-// Instantiate's map from each object of the template tree to its copy.
-using RemapTable = std::unordered_map<const Object*, Object*>;
+// Instantiate's map from each object of the template tree to its copy. Filled once per copy
+// and then read by every reference field: a sorted array costs one allocation where a hash
+// map costs one per object.
+class RemapTable {
+public:
+    void Reserve(std::size_t count) { entries_.reserve(count); }
+    void Add(const Object* from, Object* to) {
+        entries_.push_back({from, to});
+        sorted_ = false;
+    }
+    // The copy of `from`, or null for an object outside the copied trees.
+    Object* Find(const Object* from) const;
+
+private:
+    struct Entry {
+        const Object* from;
+        Object* to;
+    };
+    mutable std::vector<Entry> entries_;
+    mutable bool sorted_ = true;
+};
 
 // How to read, copy and remap one C++ type of serialized field.
 struct FieldType {
@@ -123,6 +142,16 @@ inline void ReadFields(const std::function<void(FieldVisitor&)>& reflect, const 
 void CopyFields(const std::function<void(FieldVisitor&)>& reflectDestination,
                 const std::function<void(FieldVisitor&)>& reflectSource);
 void RemapFields(const std::function<void(FieldVisitor&)>& reflect, const RemapTable& table);
+
+// CopyFields for many objects in a row: the field lists are kept from one copy to the next.
+class FieldCopier {
+public:
+    void Copy(const std::function<void(FieldVisitor&)>& reflectDestination,
+              const std::function<void(FieldVisitor&)>& reflectSource);
+
+private:
+    FieldCollector destination_, source_;
+};
 
 [[noreturn]] void ThrowFieldError(std::string_view what, const FieldValue& value);
 

@@ -14,12 +14,12 @@ struct TreeCopier {
 
     GameObject* Copy(const GameObject& source, Transform* parent) {
         GameObject* copy = target.CreateObjectForBatch(source.GetName(), asTemplate);
-        table[&source] = copy;
+        table.Add(&source, copy);
         copy->SetTag(source.tag());
         copy->SetLayer(source.layer());
         Transform& t = copy->transform();
         const Transform& s = source.transform();
-        table[&s] = &t;
+        table.Add(&s, &t);
         t.SetLocalPosition(s.localPosition());
         t.SetLocalRotation(s.localRotation());
         t.SetLocalScale(s.localScale());
@@ -29,7 +29,7 @@ struct TreeCopier {
         const auto& components = source.Components();
         for (std::size_t i = 1; i < components.size(); ++i) {
             Component* clone = copy->AddComponent(components[i]->Type());
-            table[components[i].get()] = clone;
+            table.Add(components[i].get(), clone);
             pairs.emplace_back(clone, components[i].get());
         }
         for (const Transform* child : s.Children()) Copy(child->gameObject(), &t);
@@ -46,9 +46,10 @@ std::vector<GameObject*> CopyTrees(World& target, std::span<GameObject* const> r
     copies.reserve(roots.size());
     for (const GameObject* root : roots) copies.push_back(copier.Copy(*root, nullptr));
     // The table is complete only now, so references may point anywhere in the batch.
+    FieldCopier fields;
     for (auto& [clone, source] : copier.pairs) {
-        CopyFields([c = clone](FieldVisitor& v) { c->Reflect(v); },
-                   [s = source](FieldVisitor& v) { const_cast<Component*>(s)->Reflect(v); });
+        fields.Copy([c = clone](FieldVisitor& v) { c->Reflect(v); },
+                    [s = source](FieldVisitor& v) { const_cast<Component*>(s)->Reflect(v); });
         RemapFields([c = clone](FieldVisitor& v) { c->Reflect(v); }, copier.table);
     }
     return copies;

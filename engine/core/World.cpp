@@ -17,6 +17,7 @@ World::World() : routines_(routineClock_) {}
 World::~World() {
     if (currentWorld == this) currentWorld = nullptr;
     routines_.StopAll();
+    foundSystems_.clear();
     systems_.clear();
     movedTransforms_.clear(); // its transforms go next, unwatched by no one
     // Children first would be needless: objects are freed without callbacks here.
@@ -436,8 +437,10 @@ void World::SetRootIndex(GameObject& object, std::size_t index) {
 void World::AddRoot(GameObject& object) {
     roots_.push_back(&object);
 }
+// Most often the root just added (a copy taking its parent): looked for from the back.
 void World::RemoveRoot(GameObject& object) {
-    std::erase(roots_, &object);
+    const auto it = std::find(roots_.rbegin(), roots_.rend(), &object);
+    if (it != roots_.rend()) roots_.erase(std::next(it).base());
 }
 
 void World::ListMoved(Transform& transform) {

@@ -6,6 +6,8 @@
 #include <optional>
 #include <string>
 #include <typeindex>
+#include <typeinfo>
+#include <utility>
 #include <vector>
 
 #include "engine/core/Event.h"
@@ -173,6 +175,8 @@ private:
     bool hasDead_ = false;
     int passDepth_ = 0;
     std::vector<std::unique_ptr<WorldSystem>> systems_;
+    // Each type GetSystem found, and what it found, as the system of a base type.
+    mutable std::vector<std::pair<const std::type_info*, void*>> foundSystems_;
     int activeScene_ = 0;
     std::uint64_t transformEpoch_ = 0;
     std::uint64_t hierarchyEpoch_ = 0;
@@ -245,10 +249,18 @@ std::vector<T*> World::FindObjectsOfType(bool includeInactive) const {
     return out;
 }
 
+// Components ask for their system on every call (a tween, a sound): the first answer per
+// type is kept, as systems are only ever added.
 template <class T>
 T* World::GetSystem() const {
+    const std::type_info* type = &typeid(T);
+    for (const auto& [known, system] : foundSystems_)
+        if (known == type) return static_cast<T*>(system);
     for (const auto& s : systems_)
-        if (auto* t = dynamic_cast<T*>(s.get())) return t;
+        if (auto* t = dynamic_cast<T*>(s.get())) {
+            foundSystems_.emplace_back(type, t);
+            return t;
+        }
     return nullptr;
 }
 
