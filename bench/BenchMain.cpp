@@ -9,6 +9,7 @@
 #include <benchmark/benchmark.h>
 #include <fmt/core.h>
 
+#include "BenchRun.h"
 #include "BenchTarget.h"
 
 namespace {
@@ -136,10 +137,11 @@ private:
 } // namespace
 
 int main(int argc, char** argv) {
+    const int repetitions = marlowick_bench::TakeRepetitions(argc, argv);
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
     TargetReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
+    marlowick_bench::RunRepetitions(reporter, repetitions);
     reporter.PrintTable();
     benchmark::Shutdown();
     return 0;
