@@ -102,8 +102,7 @@ void PlayerController::HandlePointerCapture() {
         return;
     }
     if (input.pointerCaptured() || input.touchCount() > 0 || !input.GetMouseButtonDown(0)) return;
-    engine::UiHitTester* ui = input.hitTester();
-    if (!ui || !ui->IsScreenPointOverUi(input.mousePosition())) input.SetPointerCaptured(true);
+    if (!input.IsScreenPointOverUi(input.mousePosition())) input.SetPointerCaptured(true);
 }
 
 void PlayerController::HandleMovement() {
@@ -462,6 +461,8 @@ void PlayerController::Work() {
     const engine::Camera* camera = mainCamera.Get();
     if (!camera) return;
     const engine::Vector2 pointer = engine::Input::mousePosition();
+    // A click on a panel over the counter (the drawer, a full-screen ad) scans nothing.
+    if (engine::InputSystem::Current().IsScreenPointOverUi(pointer)) return;
     const engine::Ray ray = camera->ScreenPointToRay({pointer.x, pointer.y, 0});
     engine::RaycastHit hit;
     if (!engine::Physics::Raycast(ray.origin, ray.direction, hit, interactDistance,

@@ -143,6 +143,11 @@ public:
     InputBindings& bindings() { return bindings_; }
     void SetHitTester(UiHitTester* tester) { hitTester_ = tester; }
     UiHitTester* hitTester() const { return hitTester_; }
+    // Whether a widget that takes pointers covers the point: a tap there belongs to the UI and
+    // must not reach the world behind it. False where no UI is running.
+    bool IsScreenPointOverUi(Vector2 screenPoint) const {
+        return hitTester_ && hitTester_->IsScreenPointOverUi(screenPoint);
+    }
     void AddSource(InputSource* source) { sources_.push_back(source); }
     void RemoveSource(InputSource* source) { std::erase(sources_, source); }
 

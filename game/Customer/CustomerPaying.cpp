@@ -2,6 +2,7 @@
 // money, and leaving, also when the store closes.
 #include "engine/core/World.h"
 #include "engine/input/Input.h"
+#include "engine/input/InputSystem.h"
 #include "engine/physics/Physics.h"
 #include "engine/render/Camera.h"
 #include "game/CheckoutSystem/Cashier.h"
@@ -26,6 +27,8 @@ bool PaymentTapped() {
     } else {
         return false;
     }
+    // A tap on a panel in front of the customer (a full-screen ad) takes no payment.
+    if (engine::InputSystem::Current().IsScreenPointOverUi(pointer)) return false;
     const engine::Camera* camera = engine::Camera::main();
     if (!camera) return false;
     const engine::Ray ray = camera->ScreenPointToRay({pointer.x, pointer.y, 0});

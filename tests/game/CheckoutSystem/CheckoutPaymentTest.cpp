@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/Time.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
 #include "tests/game/CheckoutSystem/CheckoutTestSupport.h"
 
 namespace checkouttest {
@@ -95,6 +98,33 @@ TEST(CheckoutPayment, MonitorTextForACard) {
     ASSERT_EQ(s.counter->CurrentState(), State::CardPay);
     EXPECT_EQ(s.monitor->text(), "Card Payment\n<color=#00a4ff>Total: $12.30</color>"
                                  "\nInput total amount\n in the payment\n terminal.");
+}
+
+// A panel over the whole view, as the full-screen ad's backdrop is, takes every tap: the
+// customer's cash behind it is not taken until it goes.
+TEST(CheckoutPayment, ATapOnAPanelCoveringTheViewTakesNoPayment) {
+    CheckoutScene s;
+    Product& a = s.AddProduct(1230);
+    engine::GameObject* overlay = engine::GameObject::Create("Overlay");
+    overlay->AddComponent<engine::RectTransform>();
+    overlay->AddComponent<engine::Canvas>()->sortingOrder = 100;
+    engine::GameObject* backdrop = engine::GameObject::Create("Backdrop");
+    backdrop->transform().SetParent(&overlay->transform(), false);
+    auto* stretch = backdrop->AddComponent<engine::RectTransform>();
+    stretch->SetAnchors({0, 0}, {1, 1});
+    backdrop->AddComponent<engine::Image>();
+    s.Place({&a});
+    s.random.Push(CashDraw);
+    s.random.Push(0.99f);
+    s.random.Push(0.0f);
+    s.ScanAll();
+    EXPECT_FALSE(s.drawer->gameObject().activeSelf()) << "the tap landed on the panel";
+
+    overlay->SetActive(false);
+    s.input.Click({engine::Screen::width() / 2.0f, engine::Screen::height() / 2.0f});
+    s.h.Step(3);
+    EXPECT_TRUE(s.drawer->gameObject().activeSelf());
+    EXPECT_EQ(s.counter->CustomerMoney(), Money("50.00"));
 }
 
 TEST(CheckoutPayment, CashShortIsRefusedExactIsBookedOnce) {
