@@ -67,7 +67,10 @@ void BM_ThirtyCustomers(benchmark::State& state) {
     for (auto _ : state) {
         state.PauseTiming();
         testsupport::StoreFixture scene;
-        scene.LoadStore();
+        if (!scene.LoadStore() || !StoreManager::TryInstance()) {
+            state.SkipWithError("the store scene does not load");
+            return;
+        }
         scene.harness.Step(10);
         StoreManager::TryInstance()->ToggleOpenState(false); // the bench brings its own crowd
         StoreManager::TryInstance()->checkoutCounter->SetHasCashier(true);

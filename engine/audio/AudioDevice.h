@@ -33,7 +33,7 @@ public:
 };
 
 // The windowed game's device: SDL_mixer on the default output. Without a sound card (a CI
-// machine, Xvfb) opening fails and this gives a NullAudioDevice after one warning.
+// machine, Xvfb) opening fails and this gives a SilentAudioDevice after one warning.
 // SDL_AUDIODRIVER=dummy gives a working device that plays into nothing.
 std::unique_ptr<AudioDevice> OpenAudioDevice();
 

@@ -8,7 +8,7 @@
 #include <SDL_mixer.h>
 
 #include "engine/audio/AudioClip.h"
-#include "engine/audio/NullAudioDevice.h"
+#include "engine/audio/SilentAudioDevice.h"
 #include "engine/core/Debug.h"
 
 namespace engine {
@@ -172,7 +172,7 @@ std::unique_ptr<AudioDevice> OpenAudioDevice() {
     std::string error;
     if (auto device = SdlMixerDevice::Open(error)) return device;
     Debug::LogWarningFormat("audio: no sound output ({}); the game runs silent", error);
-    return std::make_unique<NullAudioDevice>();
+    return std::make_unique<SilentAudioDevice>();
 }
 
 } // namespace engine

@@ -7,7 +7,7 @@
 #include "engine/ads/AdsService.h"
 #include "engine/ads/ConsentService.h"
 #include "engine/analytics/AnalyticsService.h"
-#include "engine/audio/NullAudioDevice.h"
+#include "engine/audio/SilentAudioDevice.h"
 #include "engine/memory/MemoryBridge.h"
 
 namespace engine {
@@ -55,7 +55,7 @@ struct Backends {
     std::unique_ptr<PlatformBackend> platform = std::make_unique<HeadlessPlatform>();
     // The world's AudioSystem plays through it once the app hands it over with
     // AudioSystem::Of(world).SetDevice(std::move(audio)); OpenAudioDevice() gives a window's.
-    std::unique_ptr<AudioDevice> audio = std::make_unique<NullAudioDevice>();
+    std::unique_ptr<AudioDevice> audio = std::make_unique<SilentAudioDevice>();
     // The world's AdsSystem, AnalyticsSystem and MemorySystem get these when the app runs.
     std::unique_ptr<AdsService> ads = std::make_unique<NullAds>();
     std::unique_ptr<ConsentService> consent; // null: no consent module

@@ -5,6 +5,8 @@
 #include <stdexcept>
 #include <string>
 
+#include "engine/audio/AudioSystem.h"
+#include "engine/audio/NullAudioDevice.h"
 #include "engine/core/Application.h"
 #include "engine/core/World.h"
 #include "engine/platform/App.h"
@@ -80,6 +82,22 @@ TEST(App, RunsTheRequestedFramesThenRaisesQuitAndCommitsPreferences) {
     EXPECT_EQ(dataPath, dir.string());
     PreferencesStore reread(dir / "prefs.json");
     EXPECT_EQ(reread.GetInt("quit"), 1);
+}
+
+// The recording device of tests keeps every call and voice; a headless run of the game may
+// go on for days of game time, so its sounds must go to one that keeps nothing.
+TEST(App, AHeadlessRunPlaysIntoADeviceThatKeepsNothing) {
+    const testsupport::TempDir folder;
+    AppOptions options;
+    options.headless = true;
+    options.frames = 1;
+    options.dataDir = (folder.Path() / "data").string();
+    App app(options, Backends{});
+    bool recording = true;
+    app.Run([&](World& world) {
+        recording = dynamic_cast<NullAudioDevice*>(&AudioSystem::Of(world).device()) != nullptr;
+    });
+    EXPECT_FALSE(recording);
 }
 
 TEST(App, AScreenshotWithoutAWindowFailsLoudly) {
