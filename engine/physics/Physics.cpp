@@ -1,6 +1,7 @@
 #include "engine/physics/Physics.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 #include "engine/core/GameObject.h"
@@ -8,6 +9,7 @@
 #include "engine/physics/PhysicsProxy.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/RayShapes.h"
+#include "engine/physics/RayTree.h"
 #include "engine/physics/Rigidbody.h"
 
 namespace engine {
@@ -71,126 +73,102 @@ RaycastHit MakeHit(const ColliderProxy& p, const Vector3& origin, const Vector3&
     return hit;
 }
 
-// Bullet's broadphase walk offers every object whose box the segment touches; the exact
-// test runs right there (see RayShapes.h) and Bullet's own narrow test is never asked for.
-struct RayCallback final : btCollisionWorld::RayResultCallback {
+// One ray through the flat box tree (see RayTree.h): the exact test runs on each leaf
+// whose box the segment meets, with the segment cut at the nearest hit so far.
+struct RayQuery {
     struct Found {
         const ColliderProxy* proxy;
         float fraction;
         btVector3 normal;
     };
 
-    RayCallback(QueryFilter filter_, bool all_, const btVector3& from_, const btVector3& to_)
+    RayQuery(QueryFilter filter_, bool all_, const btVector3& from_, const btVector3& to_)
         : filter(filter_), all(all_), from(from_), delta(to_ - from_) {
         for (int i = 0; i < 3; ++i) {
-            flat[i] = std::fabs(delta[i]) < 1e-12f;
-            inverse[i] = flat[i] ? 0.0f : 1.0f / delta[i];
+            start[i] = from[i];
+            // Parallel to the axis: the slab's bounds land far behind or far ahead, or
+            // either side of the start when it lies between them.
+            inverse[i] = std::fabs(delta[i]) < 1e-12f ? 1e30f : 1.0f / delta[i];
         }
     }
 
-    // The box first: it is at hand, while the filter reads the collider and its object.
-    bool needsCollision(btBroadphaseProxy* proxy) const override {
-        if (!SegmentMeetsBox(proxy->m_aabbMin, proxy->m_aabbMax) || !filter.Accepts(proxy))
-            return false;
-        const auto& object = *static_cast<const btCollisionObject*>(proxy->m_clientObject);
-        const btCollisionShape& shape = *object.getCollisionShape();
-        if (!shape.isCompound()) {
-            Test(shape, object.getWorldTransform());
-            return false;
-        }
-        const auto& compound = static_cast<const btCompoundShape&>(shape);
-        for (int i = 0; i < compound.getNumChildShapes(); ++i)
-            Test(*compound.getChildShape(i),
-                 object.getWorldTransform() * compound.getChildTransform(i));
-        return false;
-    }
-
-    btScalar addSingleResult(btCollisionWorld::LocalRayResult&, bool) override { return 1; }
-
-    void Test(const btCollisionShape& shape, const btTransform& pose) const {
-        const auto* p = static_cast<const ColliderProxy*>(shape.getUserPointer());
+    void Test(const RayLeaf& leaf) {
+        const ColliderProxy& p = *leaf.proxy;
         RayShapeHit hit;
-        if (!p || !filter.Accepts(*p) ||
-            !RayShape(shape, pose, from, delta, all ? 1.0f : closest, hit))
+        if (!filter.Accepts(p) || !RayShape(leaf.target, from, delta, all ? 1.0f : closest, hit))
             return;
         if (all) {
-            found.push_back({p, hit.fraction, hit.normal});
+            found.push_back({&p, hit.fraction, hit.normal});
             return;
         }
         // Two colliders met at the very same distance: the one registered first, whatever
         // order the walk came to them in.
-        if (nearest.proxy && hit.fraction == closest && nearest.proxy->id < p->id) return;
+        if (nearest.proxy && hit.fraction == closest && nearest.proxy->id < p.id) return;
         closest = hit.fraction;
-        nearest = {p, hit.fraction, hit.normal};
-    }
-
-    bool SegmentMeetsBox(const btVector3& lo, const btVector3& hi) const {
-        float enter = 0.0f;
-        return Enters(lo, hi, enter);
+        nearest = {&p, hit.fraction, hit.normal};
     }
 
     // Where the segment, cut at the nearest hit so far, enters the box (a little grown).
-    bool Enters(const btVector3& lo, const btVector3& hi, float& enter) const {
+    // Without branches: which side of a slab the ray meets first is as likely as not.
+    bool Enters(const RayNode& node, float& enter) const {
         constexpr float grow = 1e-3f;
-        enter = 0.0f;
-        float leave = all ? 1.0f : closest;
+        float near = 0.0f, far = all ? 1.0f : closest;
         for (int i = 0; i < 3; ++i) {
-            const float a = lo[i] - grow, b = hi[i] + grow;
-            if (flat[i]) {
-                if (from[i] < a || from[i] > b) return false;
-                continue;
-            }
-            float t0 = (a - from[i]) * inverse[i], t1 = (b - from[i]) * inverse[i];
-            if (t0 > t1) std::swap(t0, t1);
-            enter = std::max(enter, t0);
-            leave = std::min(leave, t1);
-            if (enter > leave) return false;
+            const float t0 = (node.lo[i] - grow - start[i]) * inverse[i];
+            const float t1 = (node.hi[i] + grow - start[i]) * inverse[i];
+            near = std::max(near, std::min(t0, t1));
+            far = std::min(far, std::max(t0, t1));
         }
-        return true;
+        enter = near;
+        return near <= far;
     }
 
     QueryFilter filter;
     bool all;
     btVector3 from, delta;
+    float start[3];
     // The box tests run per node: multiplying by these is much cheaper than dividing.
     float inverse[3];
-    bool flat[3]; // parallel to that axis
-    // Written from needsCollision, which Bullet declares const.
-    mutable float closest = 1.0f;
-    mutable Found nearest{nullptr, 1.0f, {0, 0, 0}}; // unless all
-    mutable std::vector<Found> found;                // if all
+    float closest = 1.0f;
+    Found nearest{nullptr, 1.0f, {0, 0, 0}}; // unless all
+    std::vector<Found> found;                // if all
 };
 
-// Bullet's own walk of its box trees looks at every box the whole segment crosses. Going to
-// the nearer child first, a ray after the nearest hit can pass over every box that starts
-// beyond the hit found so far, which in a full store is most of them.
-void Walk(const btDbvt& tree, const RayCallback& ray, std::vector<RayWalkEntry>& stack) {
-    using Entry = RayWalkEntry;
-    if (!tree.m_root) return;
+// A box-tree node a ray still has to visit, and where the ray enters its box.
+struct RayWalkEntry {
+    std::int32_t node;
+    float enter;
+};
+
+// Going to the nearer child first, a ray after the nearest hit can pass over every box that
+// starts beyond the hit found so far, which in a full store is most of them.
+void Walk(const RayTree& tree, RayQuery& ray) {
+    const std::vector<RayNode>& nodes = tree.nodes();
+    if (nodes.empty()) return;
+    // One entry per level at most, and the root's.
+    std::array<RayWalkEntry, RayTree::MaxDepth + 2> stack;
+    std::size_t size = 0;
     float enter = 0.0f;
-    if (ray.Enters(tree.m_root->volume.Mins(), tree.m_root->volume.Maxs(), enter))
-        stack.push_back({tree.m_root, enter});
-    while (!stack.empty()) {
-        const Entry top = stack.back();
-        stack.pop_back();
+    if (ray.Enters(nodes.front(), enter)) stack[size++] = {0, enter};
+    while (size > 0) {
+        const RayWalkEntry top = stack[--size];
         if (!ray.all && top.enter > ray.closest) continue;
-        if (top.node->isleaf()) {
-            ray.needsCollision(static_cast<btBroadphaseProxy*>(top.node->data));
+        const RayNode& node = nodes[std::size_t(top.node)];
+        if (node.leaf >= 0) {
+            ray.Test(tree.leaves()[std::size_t(node.leaf)]);
             continue;
         }
-        Entry near{top.node->childs[0], 0.0f}, far{top.node->childs[1], 0.0f};
-        const bool hitsNear =
-            ray.Enters(near.node->volume.Mins(), near.node->volume.Maxs(), near.enter);
-        const bool hitsFar =
-            ray.Enters(far.node->volume.Mins(), far.node->volume.Maxs(), far.enter);
+        RayWalkEntry near{top.node + 1, 0.0f}, far{node.second, 0.0f};
+        const bool hitsNear = ray.Enters(nodes[std::size_t(near.node)], near.enter);
+        const bool hitsFar = ray.Enters(nodes[std::size_t(far.node)], far.enter);
         if (hitsNear && hitsFar && far.enter < near.enter) std::swap(near, far);
         if (hitsNear && hitsFar) {
-            stack.push_back(far);
-            stack.push_back(near);
+            stack[size++] = far;
+            stack[size++] = near;
         } else if (hitsNear) {
-            stack.push_back(near);
+            stack[size++] = near;
         } else if (hitsFar) {
-            stack.push_back(far);
+            stack[size++] = far;
         }
     }
 }
@@ -285,26 +263,22 @@ std::vector<const ColliderProxy*> OverlapSphereProxies(const Vector3& position, 
     return Overlap(world, sphere, pose, FilterFor(world, layerMask, triggers));
 }
 
-// The ray as cast: its callback holds what it found, as fractions of `reach`.
+// The ray as cast: its query holds what it found, as fractions of `reach`.
 struct Cast {
     Vector3 origin, dir;
     float reach = 0.0f;
-    RayCallback callback;
+    RayQuery ray;
 
     Cast(const Vector3& origin_, const Vector3& direction, float maxDistance, int layerMask,
          QueryTriggerInteraction triggers, bool all, PhysicsWorld& world = SyncedWorld())
         : origin(origin_), dir(direction.normalized()),
           reach(dir == Vector3::zero ? 0.0f : ReachOf(world, origin, maxDistance)),
-          callback(FilterFor(world, layerMask, triggers), all, ToBullet(origin),
-                   ToBullet(origin + dir * reach)) {
-        if (reach <= 0.0f) return;
-        const auto& broadphase =
-            static_cast<const btDbvtBroadphase&>(*world.bullet().getBroadphase());
-        std::vector<RayWalkEntry>& stack = world.rayWalkStack();
-        for (const btDbvt& tree : broadphase.m_sets) Walk(tree, callback, stack);
+          ray(FilterFor(world, layerMask, triggers), all, ToBullet(origin),
+              ToBullet(origin + dir * reach)) {
+        if (reach > 0.0f) Walk(world.rayTree(), ray);
     }
 
-    RaycastHit HitOf(const RayCallback::Found& f) const {
+    RaycastHit HitOf(const RayQuery::Found& f) const {
         return MakeHit(*f.proxy, origin, dir, f.fraction * reach, f.normal);
     }
 };
@@ -314,8 +288,8 @@ struct Cast {
 bool Physics::Raycast(const Vector3& origin, const Vector3& direction, RaycastHit& hit,
                       float maxDistance, int layerMask, QueryTriggerInteraction triggers) {
     const Cast cast(origin, direction, maxDistance, layerMask, triggers, false);
-    if (!cast.callback.nearest.proxy) return false;
-    hit = cast.HitOf(cast.callback.nearest);
+    if (!cast.ray.nearest.proxy) return false;
+    hit = cast.HitOf(cast.ray.nearest);
     return true;
 }
 
@@ -328,12 +302,16 @@ bool Physics::Raycast(const Vector3& origin, const Vector3& direction, float max
 std::vector<RaycastHit> Physics::RaycastAll(const Vector3& origin, const Vector3& direction,
                                             float maxDistance, int layerMask,
                                             QueryTriggerInteraction triggers) {
-    const Cast cast(origin, direction, maxDistance, layerMask, triggers, true);
+    Cast cast(origin, direction, maxDistance, layerMask, triggers, true);
+    // Hits at the same distance in registration order, whatever order the walk found them in.
+    std::sort(cast.ray.found.begin(), cast.ray.found.end(),
+              [](const RayQuery::Found& a, const RayQuery::Found& b) {
+                  return a.fraction != b.fraction ? a.fraction < b.fraction
+                                                  : a.proxy->id < b.proxy->id;
+              });
     std::vector<RaycastHit> hits;
-    hits.reserve(cast.callback.found.size());
-    for (const auto& f : cast.callback.found) hits.push_back(cast.HitOf(f));
-    std::sort(hits.begin(), hits.end(),
-              [](const RaycastHit& a, const RaycastHit& b) { return a.distance < b.distance; });
+    hits.reserve(cast.ray.found.size());
+    for (const auto& f : cast.ray.found) hits.push_back(cast.HitOf(f));
     return hits;
 }
 

@@ -11,6 +11,7 @@
 #include "engine/physics/ContactTracker.h"
 #include "engine/physics/PhysicsProxy.h"
 #include "engine/physics/ProxyShapes.h"
+#include "engine/physics/RayTree.h"
 #include "engine/physics/Rigidbody.h"
 
 namespace engine {
@@ -51,6 +52,8 @@ struct PhysicsBackend {
     btDbvtBroadphase broadphase;
     btSequentialImpulseConstraintSolver solver;
     btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &configuration};
+    // Told of every object added, removed or moved below.
+    RayTree rays;
 
     PhysicsBackend() {
         broadphase.getOverlappingPairCache()->setOverlapFilterCallback(&filter);
@@ -83,6 +86,11 @@ btCollisionWorld& PhysicsWorld::bullet() {
 }
 const btCollisionWorld& PhysicsWorld::bullet() const {
     return backend_->world;
+}
+
+const RayTree& PhysicsWorld::rayTree() {
+    backend_->rays.Update(backend_->world);
+    return backend_->rays;
 }
 
 void PhysicsWorld::IgnoreLayerCollision(int a, int b, bool ignore) {
@@ -172,6 +180,7 @@ void PhysicsWorld::Unregister(Rigidbody& rb) {
         Place(*p);
     }
     if (b->body && b->body->isInWorld()) backend_->world.removeRigidBody(b->body.get());
+    backend_->rays.MarkStale();
     Unwatch(*b->transform, nullptr, b);
     std::erase(rebuilds_, b);
     const std::size_t index = b->index;
@@ -197,6 +206,7 @@ void PhysicsWorld::Place(ColliderProxy& p) {
 }
 
 void PhysicsWorld::Unplace(ColliderProxy& p) {
+    backend_->rays.MarkStale();
     if (p.member) {
         BodyProxy& b = *p.attached;
         std::erase(b.members, &p);
@@ -233,6 +243,7 @@ void PhysicsWorld::PlaceOwnObject(ColliderProxy& p) {
     object->setWorldTransform(ShapeTransform(p));
     p.role = {false, p.isTrigger, p.attached != nullptr || character};
     ++addedSinceOptimized_;
+    backend_->rays.MarkStale();
     backend_->world.addCollisionObject(object.get(), int(1u << p.layer),
                                        int(CollisionMaskOf(p.layer)));
     p.object = std::move(object);
@@ -406,6 +417,7 @@ void PhysicsWorld::SyncProxy(ColliderProxy& p, bool full) {
     }
     p.object->setWorldTransform(ShapeTransform(p));
     backend_->world.updateSingleAabb(p.object.get());
+    backend_->rays.NoteMoved(*p.object);
 }
 
 void PhysicsWorld::SyncBody(BodyProxy& b, bool full) {
@@ -440,12 +452,14 @@ void PhysicsWorld::SyncBody(BodyProxy& b, bool full) {
         b.body->activate(true);
     }
     backend_->world.updateSingleAabb(b.body.get());
+    backend_->rays.NoteMoved(*b.body);
 }
 
 void PhysicsWorld::RebuildBody(BodyProxy& b) {
     btDiscreteDynamicsWorld& world = backend_->world;
     Rigidbody& rb = *b.rigidbody;
     if (b.body && b.body->isInWorld()) world.removeRigidBody(b.body.get());
+    backend_->rays.MarkStale();
     b.pose = ReadPose(*b.transform);
     const btTransform bodyT = BodyTransform(b.pose);
     const btTransform toLocal = bodyT.inverse();
@@ -555,6 +569,8 @@ void PhysicsWorld::FixedStep(float dt) {
                                         (1.0f / (1.0f + dt * rb.angularDrag)));
         }
         b->preStepVelocity = FromBullet(body.getLinearVelocity());
+        // Falling asleep in this step does not keep it from moving in it.
+        if (!b->kinematic && body.isActive()) backend_->rays.NoteMoved(body);
     }
     backend_->world.stepSimulation(dt, 0);
     WriteBack();
@@ -565,6 +581,8 @@ void PhysicsWorld::FixedStep(float dt) {
 void PhysicsWorld::WriteBack() {
     for (auto& b : bodies_) {
         if (b->kinematic || !b->body->isActive()) continue;
+        // Woken in the step by what hit it, so it may have moved.
+        backend_->rays.NoteMoved(*b->body);
         const btTransform& t = b->body->getWorldTransform();
         b->transform->SetPositionAndRotation(FromBullet(t.getOrigin()),
                                              FromBullet(t.getRotation()));

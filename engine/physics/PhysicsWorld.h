@@ -14,7 +14,6 @@
 
 class btCollisionWorld;
 class btDiscreteDynamicsWorld;
-struct btDbvtNode;
 
 namespace engine {
 
@@ -27,12 +26,7 @@ class World;
 struct BodyProxy;
 struct ColliderProxy;
 struct PhysicsBackend;
-
-// A box-tree node a ray still has to visit, and where the ray enters its box.
-struct RayWalkEntry {
-    const btDbvtNode* node;
-    float enter;
-};
+class RayTree;
 
 struct PhysicsSettings {
     Vector3 gravity{0.0f, -9.81f, 0.0f};
@@ -98,8 +92,8 @@ public:
     void NoteReshaped(ColliderProxy& proxy);
     btCollisionWorld& bullet();
     const btCollisionWorld& bullet() const;
-    // Kept from one raycast to the next, so a ray allocates nothing.
-    std::vector<RayWalkEntry>& rayWalkStack() { return rayWalkStack_; }
+    // What rays walk, brought up to date with Bullet first.
+    const RayTree& rayTree();
 
 private:
     // What reads one watched transform's pose.
@@ -137,7 +131,6 @@ private:
     std::vector<Transform*> moved_;        // taken from the world before each query
     std::vector<ColliderProxy*> reshaped_; // shape fields assigned since the last sync
     std::vector<BodyProxy*> rebuilds_;     // compounds changed since the last sync
-    std::vector<RayWalkEntry> rayWalkStack_;
 
     std::unique_ptr<PhysicsBackend> backend_;
     std::unique_ptr<ContactTracker> contacts_;

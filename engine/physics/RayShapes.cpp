@@ -102,27 +102,50 @@ bool RayCapsule(int upAxis, float halfHeight, float radius, const btVector3& fro
 
 } // namespace
 
-bool RayShape(const btCollisionShape& shape, const btTransform& pose, const btVector3& from,
-              const btVector3& delta, float maxFraction, RayShapeHit& hit) {
-    const btVector3 localFrom = pose.invXform(from);
-    const btVector3 localDelta = pose.getBasis().transpose() * delta;
-    bool found = false;
+RayTarget RayTargetOf(const btCollisionShape& shape, const btTransform& pose) {
+    RayTarget target;
+    target.pose = pose;
     switch (shape.getShapeType()) {
     case BOX_SHAPE_PROXYTYPE:
-        found = RayBox(static_cast<const btBoxShape&>(shape).getHalfExtentsWithMargin(), localFrom,
-                       localDelta, maxFraction, hit);
+        target.kind = RayTarget::Kind::Box;
+        target.size = static_cast<const btBoxShape&>(shape).getHalfExtentsWithMargin();
         break;
     case SPHERE_SHAPE_PROXYTYPE:
-        found = RaySphere(btVector3(0, 0, 0), static_cast<const btSphereShape&>(shape).getRadius(),
-                          localFrom, localDelta, maxFraction, hit);
+        target.kind = RayTarget::Kind::Sphere;
+        target.size.setX(static_cast<const btSphereShape&>(shape).getRadius());
         break;
     case CAPSULE_SHAPE_PROXYTYPE: {
         const auto& capsule = static_cast<const btCapsuleShape&>(shape);
-        found = RayCapsule(capsule.getUpAxis(), capsule.getHalfHeight(), capsule.getRadius(),
-                           localFrom, localDelta, maxFraction, hit);
+        target.kind = RayTarget::Kind::Capsule;
+        target.size = btVector3(capsule.getRadius(), capsule.getHalfHeight(), 0);
+        target.upAxis = std::uint8_t(capsule.getUpAxis());
         break;
     }
     default:
+        break;
+    }
+    return target;
+}
+
+bool RayShape(const RayTarget& target, const btVector3& from, const btVector3& delta,
+              float maxFraction, RayShapeHit& hit) {
+    const btTransform& pose = target.pose;
+    const btVector3 localFrom = pose.invXform(from);
+    const btVector3 localDelta = pose.getBasis().transpose() * delta;
+    bool found = false;
+    switch (target.kind) {
+    case RayTarget::Kind::Box:
+        found = RayBox(target.size, localFrom, localDelta, maxFraction, hit);
+        break;
+    case RayTarget::Kind::Sphere:
+        found =
+            RaySphere(btVector3(0, 0, 0), target.size.x(), localFrom, localDelta, maxFraction, hit);
+        break;
+    case RayTarget::Kind::Capsule:
+        found = RayCapsule(target.upAxis, target.size.y(), target.size.x(), localFrom, localDelta,
+                           maxFraction, hit);
+        break;
+    case RayTarget::Kind::None:
         return false;
     }
     if (found) hit.normal = pose.getBasis() * hit.normal;
