@@ -44,9 +44,9 @@ GameObject* Widget(const char* name, Transform& parent) {
 Label* Text(const char* name, Transform& parent, std::string text, float flexible) {
     GameObject* go = Widget(name, parent);
     Label* label = go->AddComponent<Label>();
-    label->text = std::move(text);
-    label->fontSize = 24;
-    label->wordWrap = false;
+    label->SetText(std::move(text));
+    label->SetFontSize(24);
+    label->SetWordWrap(false);
     if (flexible > 0) go->AddComponent<LayoutElement>()->flexibleWidth = flexible;
     return label;
 }
@@ -54,7 +54,7 @@ Label* Text(const char* name, Transform& parent, std::string text, float flexibl
 // One listing: icon, name, category, price, pack size and an add button, in a row.
 Label* AddRow(Transform& content, int i) {
     GameObject* row = Widget("Row", content);
-    row->AddComponent<Image>()->color = Color(1, 1, 1, 0.1f);
+    row->AddComponent<Image>()->SetColor(Color(1, 1, 1, 0.1f));
     auto* line = row->AddComponent<HorizontalLayoutGroup>();
     line->padding = {8, 8, 4, 4};
     line->spacing = 8;
@@ -81,7 +81,7 @@ Label* AddRow(Transform& content, int i) {
 // A scroll view over most of the HUD, as the computer's order screen stands.
 std::vector<Label*> OpenOrderScreen(Transform& hud) {
     GameObject* screen = Widget("OrderScreen", hud);
-    screen->AddComponent<Image>()->color = Color(0.1f, 0.1f, 0.1f, 0.9f);
+    screen->AddComponent<Image>()->SetColor(Color(0.1f, 0.1f, 0.1f, 0.9f));
     auto* rt = screen->GetComponent<RectTransform>();
     rt->anchorMin = {0.1f, 0.1f};
     rt->anchorMax = {0.9f, 0.9f};

@@ -111,7 +111,7 @@ std::string DescribeComputer() {
     const engine::Label* timer = ui ? ui->deliveryTimerText.Get() : nullptr;
     const bool counting = timer && timer->gameObject().activeInHierarchy();
     out += " countdown=" +
-           (counting ? timer->text.substr(timer->text.find(':') + 1) : std::string("-"));
+           (counting ? timer->text().substr(timer->text().find(':') + 1) : std::string("-"));
     const PCMonitor* monitor = ui ? ui->PCMonitor() : nullptr;
     if (monitor && monitor->productListingParent)
         out += fmt::format(" productRows={} monitor={}",

@@ -57,11 +57,11 @@ HouseAdScreen* HouseAdScreen::Create(GameObject& canvas, AdFormat format, double
 void HouseAdScreen::Build(AdFormat format) {
     GameObject& root = gameObject();
     // The backdrop catches every pointer, so nothing under the ad reacts to it.
-    root.AddComponent<Image>()->color = Backdrop;
+    root.AddComponent<Image>()->SetColor(Backdrop);
     const Creative creative = CreativeOf(format);
     Image* card = ServiceWidgets::MakePanel(root, "Card", {{0.5f, 0.5f}, {0, 0}, {720, 360}}, Card);
     Label* title = ServiceWidgets::MakeLabel(card->gameObject(), creative.title, 64, Color::white);
-    title->verticalAlignment = TextVerticalAlign::Top;
+    title->SetVerticalAlignment(TextVerticalAlign::Top);
     ServiceWidgets::MakeLabel(card->gameObject(), creative.body, 32, Color::white);
     GameObject* corner =
         ServiceWidgets::MakeWidget(root, "Countdown", {{1, 1}, {-24, -24}, {260, 56}});

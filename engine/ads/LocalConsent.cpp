@@ -82,7 +82,7 @@ void LocalConsent::State::ShowForm(FormCallback done) {
         if (form) return Answer(done);
         GameObject* root = ServiceWidgets::MakeOverlayCanvas("Consent Form", 31000);
         form = root;
-        root->AddComponent<Image>()->color = FormBackdrop;
+        root->AddComponent<Image>()->SetColor(FormBackdrop);
         Image* card =
             ServiceWidgets::MakePanel(*root, "Card", {{0.5f, 0.5f}, {0, 30}, {760, 360}}, FormCard);
         ServiceWidgets::MakeLabel(card->gameObject(),

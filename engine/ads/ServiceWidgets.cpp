@@ -39,17 +39,17 @@ GameObject* MakeStretched(GameObject& parent, const std::string& name) {
 Image* MakePanel(GameObject& parent, const std::string& name, const Placement& placement,
                  const Color& color) {
     auto* image = MakeWidget(parent, name, placement)->AddComponent<Image>();
-    image->color = color;
+    image->SetColor(color);
     return image;
 }
 
 Label* MakeLabel(GameObject& parent, const std::string& text, float fontSize, const Color& color) {
     auto* label = MakeStretched(parent, "Text")->AddComponent<Label>();
     label->SetText(text);
-    label->fontSize = fontSize;
-    label->color = color;
-    label->alignment = TextAlign::Center;
-    label->verticalAlignment = TextVerticalAlign::Middle;
+    label->SetFontSize(fontSize);
+    label->SetColor(color);
+    label->SetAlignment(TextAlign::Center);
+    label->SetVerticalAlignment(TextVerticalAlign::Middle);
     label->raycastTarget = false;
     return label;
 }

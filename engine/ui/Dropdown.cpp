@@ -67,12 +67,12 @@ void Dropdown::Show() {
     // The catcher closes the list on a click anywhere else.
     GameObject* blocker = CreateWidget(world, "Dropdown Blocker", *root);
     blocker->GetComponent<RectTransform>()->Stretch();
-    blocker->AddComponent<Image>()->color = Color::clear;
+    blocker->AddComponent<Image>()->SetColor(Color::clear);
     blocker->AddComponent<Button>()->onClick.AddListener([this] { Hide(); });
     blocker_ = Handle<GameObject>(blocker);
 
     GameObject* list = CreateWidget(world, "Dropdown List", *root);
-    list->AddComponent<Image>()->color = listColor;
+    list->AddComponent<Image>()->SetColor(listColor);
     auto* layout = list->AddComponent<VerticalLayoutGroup>();
     layout->childForceExpandHeight = false;
     RectTransform* listRect = list->GetComponent<RectTransform>();
@@ -92,7 +92,7 @@ void Dropdown::Show() {
         GameObject* item = CreateWidget(world, "Item", list->transform());
         item->AddComponent<LayoutElement>()->preferredHeight = itemHeight;
         auto* background = item->AddComponent<Image>();
-        background->color = int(i) == value_ ? Color(1, 1, 1, 0.2f) : Color::clear;
+        background->SetColor(int(i) == value_ ? Color(1, 1, 1, 0.2f) : Color::clear);
         const int index = int(i);
         item->AddComponent<Button>()->onClick.AddListener([this, index] {
             SetValue(index);
@@ -103,11 +103,11 @@ void Dropdown::Show() {
         textRect->Stretch();
         textRect->sizeDelta = {-20.0f, 0.0f};
         auto* label = text->AddComponent<Label>();
-        label->text = options[i].text;
-        label->fontSize = itemFontSize;
-        label->color = itemTextColor;
-        label->verticalAlignment = TextVerticalAlign::Middle;
-        label->wordWrap = false;
+        label->SetText(options[i].text);
+        label->SetFontSize(itemFontSize);
+        label->SetColor(itemTextColor);
+        label->SetVerticalAlignment(TextVerticalAlign::Middle);
+        label->SetWordWrap(false);
         label->raycastTarget = false;
     }
 }

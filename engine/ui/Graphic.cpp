@@ -23,15 +23,39 @@ void Graphic::OnDisable() {
     NoteWidgetToggled(gameObject());
 }
 
+namespace {
+
+// Exact: Color's == is approximate, and a slow fade moves by less than its tolerance.
+bool Same(const Color& a, const Color& b) {
+    return a.r == b.r && a.g == b.g && a.b == b.b && a.a == b.a;
+}
+
+} // namespace
+
+void Graphic::SetColor(const Color& value) {
+    if (Same(value, color_)) return;
+    color_ = value;
+}
+
+void Graphic::SetAlpha(float a) {
+    if (a == color_.a) return;
+    color_.a = a;
+}
+
+void Graphic::SetStateTint(const Color& tint) {
+    if (Same(tint, tint_)) return;
+    tint_ = tint;
+}
+
 Color Graphic::DrawColor(const UiDrawContext& context) const {
-    Color c = color * tint_;
+    Color c = color_ * tint_;
     c.a *= context.alpha;
     return c;
 }
 
 void Graphic::Reflect(FieldVisitor& v) {
     Behaviour::Reflect(v);
-    v("color", color);
+    v("color", color_);
     v("raycastTarget", raycastTarget);
 }
 

@@ -11,16 +11,18 @@ class RectTransform;
 
 // Something a widget draws in its rectangle: an image or a label. With raycastTarget it is
 // also what the pointer hits; the topmost (last drawn) hit wins. A selectable tints it by
-// its state (pressed, disabled) without touching `color`.
+// its state (pressed, disabled) without touching the colour. What is drawn changes only
+// through the setters, so the widget layer hears of every change.
 class Graphic : public Behaviour {
 public:
-    Color color = Color::white;
     bool raycastTarget = true;
 
-    float alpha() const { return color.a; }
-    void SetAlpha(float a) { color.a = a; }
+    const Color& color() const { return color_; }
+    void SetColor(const Color& value);
+    float alpha() const { return color_.a; }
+    void SetAlpha(float a);
     const Color& stateTint() const { return tint_; }
-    void SetStateTint(const Color& tint) { tint_ = tint; }
+    void SetStateTint(const Color& tint);
 
     RectTransform* rectTransform() const;
 
@@ -33,11 +35,19 @@ public:
 
 protected:
     Color DrawColor(const UiDrawContext& context) const;
+    // Stores a field the drawing reads; true when the value changed.
+    template <class T>
+    bool Store(T& field, const T& value) {
+        if (field == value) return false;
+        field = value;
+        return true;
+    }
     // What the graphic shows sizes its widget, so turning it on or off tells the layout.
     void OnEnable() override;
     void OnDisable() override;
 
 private:
+    Color color_ = Color::white;
     Color tint_ = Color::white;
 };
 

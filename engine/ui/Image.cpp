@@ -25,7 +25,7 @@ Vector2 SquareEdge(float degrees) {
 std::vector<UiVertex> Image::Outline(const Rect& full, const ResolvedSprite& resolved) const {
     Rect r = full;
     const Vector2 natural = resolved.size;
-    if (preserveAspect && natural.x > 0 && natural.y > 0 && r.width > 0 && r.height > 0) {
+    if (preserveAspect_ && natural.x > 0 && natural.y > 0 && r.width > 0 && r.height > 0) {
         const float aspect = natural.x / natural.y;
         if (r.width / r.height > aspect) {
             const float w = r.height * aspect;
@@ -40,17 +40,17 @@ std::vector<UiVertex> Image::Outline(const Rect& full, const ResolvedSprite& res
                         resolved.uvMin + Vector2::Scale(resolved.uvMax - resolved.uvMin, f),
                         Color::white};
     };
-    const float amount = type == ImageType::Filled ? Mathf::Clamp01(fillAmount) : 1.0f;
+    const float amount = type_ == ImageType::Filled ? Mathf::Clamp01(fillAmount_) : 1.0f;
     if (amount <= 0) return {};
-    if (type == ImageType::Simple || amount >= 1.0f || fillMethod != FillMethod::Radial360) {
+    if (type_ == ImageType::Simple || amount >= 1.0f || fillMethod_ != FillMethod::Radial360) {
         float x0 = 0, x1 = 1, y0 = 0, y1 = 1;
-        if (type == ImageType::Filled && fillMethod == FillMethod::Horizontal) {
-            if (fillOrigin == 1)
+        if (type_ == ImageType::Filled && fillMethod_ == FillMethod::Horizontal) {
+            if (fillOrigin_ == 1)
                 x0 = 1 - amount;
             else
                 x1 = amount;
-        } else if (type == ImageType::Filled && fillMethod == FillMethod::Vertical) {
-            if (fillOrigin == 1)
+        } else if (type_ == ImageType::Filled && fillMethod_ == FillMethod::Vertical) {
+            if (fillOrigin_ == 1)
                 y0 = 1 - amount;
             else
                 y1 = amount;
@@ -60,8 +60,8 @@ std::vector<UiVertex> Image::Outline(const Rect& full, const ResolvedSprite& res
 
     // A sector from the origin side's middle, sweeping clockwise (decreasing angle) or not.
     static constexpr float startAngles[4] = {-90.0f, 0.0f, 90.0f, 180.0f};
-    const float start = startAngles[std::clamp(fillOrigin, 0, 3)];
-    const float sweep = 360.0f * amount * (fillClockwise ? -1.0f : 1.0f);
+    const float start = startAngles[std::clamp(fillOrigin_, 0, 3)];
+    const float sweep = 360.0f * amount * (fillClockwise_ ? -1.0f : 1.0f);
     const auto point = [&](float degrees) {
         const Vector2 e = SquareEdge(degrees);
         return vertex({(e.x + 1) * 0.5f, (e.y + 1) * 0.5f});
@@ -80,7 +80,7 @@ std::vector<UiVertex> Image::Outline(const Rect& full, const ResolvedSprite& res
 }
 
 void Image::Populate(const UiDrawContext& context) const {
-    const ResolvedSprite resolved = context.resources.Resolve(sprite);
+    const ResolvedSprite resolved = context.resources.Resolve(sprite_);
     std::vector<UiVertex> outline = Outline(context.space.rect, resolved);
     if (outline.empty()) return;
     const Color c = DrawColor(context);
@@ -92,10 +92,10 @@ void Image::Populate(const UiDrawContext& context) const {
 }
 
 Vector2 Image::NaturalSize() const {
-    if (!sprite.runtimeTexture && sprite.texture.empty() &&
-        (sprite.rect.width <= 0 || sprite.rect.height <= 0))
+    if (!sprite_.runtimeTexture && sprite_.texture.empty() &&
+        (sprite_.rect.width <= 0 || sprite_.rect.height <= 0))
         return {};
-    return UiSystem::Of(gameObject().world()).resources().Resolve(sprite).size;
+    return UiSystem::Of(gameObject().world()).resources().Resolve(sprite_).size;
 }
 
 bool Image::PreferredSize(int axis, float, float& size) const {
@@ -106,11 +106,35 @@ bool Image::PreferredSize(int axis, float, float& size) const {
 }
 
 void Image::SetSprite(Sprite value) {
-    const bool same = value.texture == sprite.texture && value.rect == sprite.rect &&
-                      value.pixelsPerUnit == sprite.pixelsPerUnit &&
-                      value.runtimeTexture == sprite.runtimeTexture;
-    sprite = std::move(value);
+    const bool same = value.texture == sprite_.texture && value.rect == sprite_.rect &&
+                      value.pixelsPerUnit == sprite_.pixelsPerUnit &&
+                      value.runtimeTexture == sprite_.runtimeTexture;
+    sprite_ = std::move(value);
     if (!same) NoteLayoutChange(gameObject(), LayoutTracker::Change::Content);
+}
+
+void Image::SetType(ImageType value) {
+    Store(type_, value);
+}
+
+void Image::SetFillMethod(FillMethod value) {
+    Store(fillMethod_, value);
+}
+
+void Image::SetFillOrigin(int value) {
+    Store(fillOrigin_, value);
+}
+
+void Image::SetFillAmount(float value) {
+    Store(fillAmount_, value);
+}
+
+void Image::SetFillClockwise(bool value) {
+    Store(fillClockwise_, value);
+}
+
+void Image::SetPreserveAspect(bool value) {
+    Store(preserveAspect_, value);
 }
 
 void Image::SetNativeSize() {
@@ -123,13 +147,13 @@ void Image::SetNativeSize() {
 
 void Image::Reflect(FieldVisitor& v) {
     Graphic::Reflect(v);
-    v("sprite", sprite);
-    v("imageType", type); // "type" names the component in scene files
-    v("fillMethod", fillMethod);
-    v("fillOrigin", fillOrigin);
-    v("fillAmount", fillAmount);
-    v("fillClockwise", fillClockwise);
-    v("preserveAspect", preserveAspect);
+    v("sprite", sprite_);
+    v("imageType", type_); // "type" names the component in scene files
+    v("fillMethod", fillMethod_);
+    v("fillOrigin", fillOrigin_);
+    v("fillAmount", fillAmount_);
+    v("fillClockwise", fillClockwise_);
+    v("preserveAspect", preserveAspect_);
 }
 
 } // namespace engine

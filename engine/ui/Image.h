@@ -20,16 +20,22 @@ enum class FillMethod { Horizontal, Vertical, Radial360 };
 // or a sector fanned from the centre.
 class Image final : public Graphic {
 public:
-    Sprite sprite;
-    ImageType type = ImageType::Simple;
-    FillMethod fillMethod = FillMethod::Radial360;
-    int fillOrigin = 0;
-    float fillAmount = 1.0f; // 0..1, clamped when drawn
-    bool fillClockwise = true;
-    bool preserveAspect = false;
+    const Sprite& sprite() const { return sprite_; }
+    ImageType type() const { return type_; }
+    FillMethod fillMethod() const { return fillMethod_; }
+    int fillOrigin() const { return fillOrigin_; }
+    float fillAmount() const { return fillAmount_; } // 0..1, clamped when drawn
+    bool fillClockwise() const { return fillClockwise_; }
+    bool preserveAspect() const { return preserveAspect_; }
 
     // A new sprite may size the widget differently, so the layout hears of it.
     void SetSprite(Sprite value);
+    void SetType(ImageType value);
+    void SetFillMethod(FillMethod value);
+    void SetFillOrigin(int value);
+    void SetFillAmount(float value);
+    void SetFillClockwise(bool value);
+    void SetPreserveAspect(bool value);
     // Sizes the widget to the sprite's natural size.
     void SetNativeSize();
 
@@ -44,6 +50,14 @@ public:
 
 private:
     Vector2 NaturalSize() const; // the sprite's size in pixels, 0 when unknown
+
+    Sprite sprite_;
+    ImageType type_ = ImageType::Simple;
+    FillMethod fillMethod_ = FillMethod::Radial360;
+    int fillOrigin_ = 0;
+    float fillAmount_ = 1.0f;
+    bool fillClockwise_ = true;
+    bool preserveAspect_ = false;
 };
 
 } // namespace engine

@@ -20,13 +20,13 @@ const FontLibrary& Label::Fonts() const {
 }
 
 std::vector<RichTextRun> Label::Runs(float size) const {
-    const RichTextStyle style{Color::white, size, alignment};
+    const RichTextStyle style{Color::white, size, alignment_};
     std::vector<RichTextRun> runs =
-        richText ? ParseRichTextRuns(text, style) : PlainTextRuns(text, style);
+        richText_ ? ParseRichTextRuns(text_, style) : PlainTextRuns(text_, style);
     for (RichTextRun& run : runs) {
         if (run.kind != RichTextRun::Kind::Sprite || run.spriteName.empty()) continue;
-        for (std::size_t i = 0; i < sprites.size(); ++i) {
-            const std::string& path = sprites[i].texture;
+        for (std::size_t i = 0; i < sprites_.size(); ++i) {
+            const std::string& path = sprites_[i].texture;
             if (path == run.spriteName || std::filesystem::path(path).stem() == run.spriteName)
                 run.spriteIndex = int(i);
         }
@@ -35,32 +35,73 @@ std::vector<RichTextRun> Label::Runs(float size) const {
 }
 
 void Label::SetText(std::string value) {
-    if (value == text) return;
-    text = std::move(value);
+    if (value == text_) return;
+    text_ = std::move(value);
     NoteLayoutChange(gameObject(), LayoutTracker::Change::Content);
 }
 
 void Label::SetFontSize(float value) {
-    if (value == fontSize) return;
-    fontSize = value;
+    StoreSizing(fontSize_, value);
+}
+
+void Label::SetFont(FontFace value) {
+    StoreSizing(font_, value);
+}
+
+void Label::SetAlignment(TextAlign value) {
+    StoreSizing(alignment_, value);
+}
+
+void Label::SetVerticalAlignment(TextVerticalAlign value) {
+    StoreSizing(verticalAlignment_, value);
+}
+
+void Label::SetWordWrap(bool value) {
+    StoreSizing(wordWrap_, value);
+}
+
+void Label::SetRichText(bool value) {
+    StoreSizing(richText_, value);
+}
+
+void Label::SetAutoSize(bool value) {
+    StoreSizing(autoSize_, value);
+}
+
+void Label::SetFontSizeRange(float min, float max) {
+    StoreSizing(fontSizeMin_, min);
+    StoreSizing(fontSizeMax_, max);
+}
+
+void Label::SetLineSpacing(float value) {
+    StoreSizing(lineSpacing_, value);
+}
+
+void Label::SetSprites(std::vector<Sprite> value) {
+    sprites_ = std::move(value);
     NoteLayoutChange(gameObject(), LayoutTracker::Change::Content);
+}
+
+template <class T>
+void Label::StoreSizing(T& field, const T& value) {
+    if (Store(field, value)) NoteLayoutChange(gameObject(), LayoutTracker::Change::Content);
 }
 
 Label::CacheKey Label::KeyFor(float width, float height) const {
     CacheKey k;
-    k.text = text;
-    k.size = fontSize;
+    k.text = text_;
+    k.size = fontSize_;
     k.width = width;
     k.height = height;
-    k.lineSpacing = lineSpacing;
-    k.min = fontSizeMin;
-    k.max = fontSizeMax;
-    k.font = font;
-    k.align = alignment;
-    k.verticalAlign = verticalAlignment;
-    k.wordWrap = wordWrap;
-    k.richText = richText;
-    k.autoSize = autoSize;
+    k.lineSpacing = lineSpacing_;
+    k.min = fontSizeMin_;
+    k.max = fontSizeMax_;
+    k.font = font_;
+    k.align = alignment_;
+    k.verticalAlign = verticalAlignment_;
+    k.wordWrap = wordWrap_;
+    k.richText = richText_;
+    k.autoSize = autoSize_;
     return k;
 }
 
@@ -68,24 +109,24 @@ TextLayoutResult Label::Compute(float size, float width, float height) const {
     TextLayoutSettings settings;
     settings.width = width;
     settings.height = height;
-    settings.wordWrap = wordWrap;
-    settings.verticalAlign = verticalAlignment;
-    settings.lineSpacing = lineSpacing;
-    return LayoutText(Runs(size), settings, Fonts().Get(font));
+    settings.wordWrap = wordWrap_;
+    settings.verticalAlign = verticalAlignment_;
+    settings.lineSpacing = lineSpacing_;
+    return LayoutText(Runs(size), settings, Fonts().Get(font_));
 }
 
 const TextLayoutResult& Label::LayoutFor(float width, float height) const {
     CacheKey key = KeyFor(width, height);
     if (key == key_) return layout_;
-    float size = fontSize;
-    if (autoSize && std::isfinite(width) && std::isfinite(height)) {
+    float size = fontSize_;
+    if (autoSize_ && std::isfinite(width) && std::isfinite(height)) {
         // The largest size that fits, to half a unit.
         const auto fits = [&](float s) {
             const TextLayoutResult r = Compute(s, width, height);
-            return r.size.y <= height + 0.01f && (wordWrap || r.size.x <= width + 0.01f);
+            return r.size.y <= height + 0.01f && (wordWrap_ || r.size.x <= width + 0.01f);
         };
-        float low = Mathf::Min(fontSizeMin, fontSizeMax),
-              high = Mathf::Max(fontSizeMin, fontSizeMax);
+        float low = Mathf::Min(fontSizeMin_, fontSizeMax_),
+              high = Mathf::Max(fontSizeMin_, fontSizeMax_);
         if (fits(high)) {
             size = high;
         } else {
@@ -117,7 +158,7 @@ float Label::renderedFontSize() const {
 float Label::preferredWidth() const {
     CacheKey key = KeyFor(unbounded, unbounded);
     if (!(key == preferredKey_)) {
-        preferred_.x = Compute(fontSize, unbounded, unbounded).size.x;
+        preferred_.x = Compute(fontSize_, unbounded, unbounded).size.x;
         preferredKey_ = std::move(key);
     }
     return preferred_.x;
@@ -131,7 +172,7 @@ float Label::preferredHeight() const {
 float Label::PreferredHeightAt(float width) const {
     CacheKey key = KeyFor(width, unbounded);
     if (!(key == heightKey_)) {
-        preferred_.y = Compute(fontSize, width, unbounded).size.y;
+        preferred_.y = Compute(fontSize_, width, unbounded).size.y;
         heightKey_ = std::move(key);
     }
     return preferred_.y;
@@ -155,14 +196,14 @@ void Label::Populate(const UiDrawContext& context) const {
     const auto colorOf = [&](bool colored, const Color& tag) {
         if (!colored) return own;
         Color c = tag * stateTint();
-        c.a = Mathf::Min(tag.a, color.a) * stateTint().a * context.alpha;
+        c.a = Mathf::Min(tag.a, alpha()) * stateTint().a * context.alpha;
         return c;
     };
     for (const LaidGlyph& g : layout.glyphs) {
         const Color c = colorOf(g.colored, g.color);
         if (g.sprite >= 0) {
-            if (std::size_t(g.sprite) >= sprites.size()) continue;
-            const ResolvedSprite s = context.resources.Resolve(sprites[std::size_t(g.sprite)]);
+            if (std::size_t(g.sprite) >= sprites_.size()) continue;
+            const ResolvedSprite s = context.resources.Resolve(sprites_[std::size_t(g.sprite)]);
             const Vector2 low = toScreen(g.pen.x, g.pen.y + g.size * 0.15f);
             const Vector2 high = toScreen(g.pen.x + g.advance, g.pen.y - g.size * 0.85f);
             // Inline sprites keep their own colours; only the alpha follows the text.
@@ -173,7 +214,7 @@ void Label::Populate(const UiDrawContext& context) const {
             continue;
         }
         if (g.codepoint == ' ' || g.codepoint == '\t') continue;
-        context.list.AddGlyph(g.codepoint, font, toScreen(g.pen.x + g.glyphOffset, g.pen.y),
+        context.list.AddGlyph(g.codepoint, font_, toScreen(g.pen.x + g.glyphOffset, g.pen.y),
                               g.size * scale, c);
     }
     for (const LaidUnderline& u : layout.underlines) {
@@ -187,18 +228,18 @@ void Label::Populate(const UiDrawContext& context) const {
 
 void Label::Reflect(FieldVisitor& v) {
     Graphic::Reflect(v);
-    v("text", text);
-    v("fontSize", fontSize);
-    v("font", font);
-    v("alignment", alignment);
-    v("verticalAlignment", verticalAlignment);
-    v("wordWrap", wordWrap);
-    v("richText", richText);
-    v("autoSize", autoSize);
-    v("fontSizeMin", fontSizeMin);
-    v("fontSizeMax", fontSizeMax);
-    v("lineSpacing", lineSpacing);
-    v("sprites", sprites);
+    v("text", text_);
+    v("fontSize", fontSize_);
+    v("font", font_);
+    v("alignment", alignment_);
+    v("verticalAlignment", verticalAlignment_);
+    v("wordWrap", wordWrap_);
+    v("richText", richText_);
+    v("autoSize", autoSize_);
+    v("fontSizeMin", fontSizeMin_);
+    v("fontSizeMax", fontSizeMax_);
+    v("lineSpacing", lineSpacing_);
+    v("sprites", sprites_);
 }
 
 } // namespace engine

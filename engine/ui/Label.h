@@ -15,25 +15,35 @@ namespace engine {
 // off. fontSize is the em size in canvas units; a line is about 1.16 em tall with DejaVu Sans.
 // With autoSize the size shrinks from fontSizeMax (down to fontSizeMin) until the text fits.
 // Text overflows the rectangle rather than being cut. Layouts are cached and redone only
-// when the text, the size or the rectangle change. The text and the size change through
-// their setters once the label is built, so the layout sees them (see LayoutTracker.h).
+// when the text, the size or the rectangle change. Everything it shows changes through the
+// setters, so the layout and the drawing hear of it (see LayoutTracker.h).
 class Label final : public Graphic {
 public:
-    std::string text;
-    float fontSize = 36.0f;
-    FontFace font = FontFace::Sans;
-    TextAlign alignment = TextAlign::Left;
-    TextVerticalAlign verticalAlignment = TextVerticalAlign::Top;
-    bool wordWrap = true;
-    bool richText = true;
-    bool autoSize = false;
-    float fontSizeMin = 18.0f;
-    float fontSizeMax = 72.0f;
-    float lineSpacing = 1.0f;
-    std::vector<Sprite> sprites; // what <sprite=N> shows; <sprite name=x> finds x by file name
+    const std::string& text() const { return text_; }
+    float fontSize() const { return fontSize_; }
+    FontFace font() const { return font_; }
+    TextAlign alignment() const { return alignment_; }
+    TextVerticalAlign verticalAlignment() const { return verticalAlignment_; }
+    bool wordWrap() const { return wordWrap_; }
+    bool richText() const { return richText_; }
+    bool autoSize() const { return autoSize_; }
+    float fontSizeMin() const { return fontSizeMin_; }
+    float fontSizeMax() const { return fontSizeMax_; }
+    float lineSpacing() const { return lineSpacing_; }
+    // What <sprite=N> shows; <sprite name=x> finds x by file name.
+    const std::vector<Sprite>& sprites() const { return sprites_; }
 
     void SetText(std::string value);
     void SetFontSize(float value);
+    void SetFont(FontFace value);
+    void SetAlignment(TextAlign value);
+    void SetVerticalAlignment(TextVerticalAlign value);
+    void SetWordWrap(bool value);
+    void SetRichText(bool value);
+    void SetAutoSize(bool value);
+    void SetFontSizeRange(float min, float max);
+    void SetLineSpacing(float value);
+    void SetSprites(std::vector<Sprite> value);
 
     // The layout for the current rectangle (text space: y down from the rectangle's top).
     const TextLayoutResult& GetLayout() const;
@@ -48,6 +58,22 @@ public:
     void Reflect(FieldVisitor& v) override;
 
 private:
+    template <class T>
+    void StoreSizing(T& field, const T& value);
+
+    std::string text_;
+    float fontSize_ = 36.0f;
+    FontFace font_ = FontFace::Sans;
+    TextAlign alignment_ = TextAlign::Left;
+    TextVerticalAlign verticalAlignment_ = TextVerticalAlign::Top;
+    bool wordWrap_ = true;
+    bool richText_ = true;
+    bool autoSize_ = false;
+    float fontSizeMin_ = 18.0f;
+    float fontSizeMax_ = 72.0f;
+    float lineSpacing_ = 1.0f;
+    std::vector<Sprite> sprites_;
+
     struct CacheKey {
         std::string text;
         float size = -1, width = -1, height = -1, lineSpacing = 1, min = 0, max = 0;

@@ -22,7 +22,7 @@ bool Selectable::IsInteractable() const {
         const CanvasGroup* group = t->gameObject().GetComponent<CanvasGroup>();
         if (!group) continue;
         if (!group->interactable) return false;
-        if (group->ignoreParentGroups) break;
+        if (group->ignoreParentGroups()) break;
     }
     return true;
 }

@@ -81,7 +81,7 @@ void CollectHits(GameObject& go, const RectSpace& space, bool blocks, const Rect
     const UiParts& parts = UiParts::Of(go, scratch);
     if (const CanvasGroup* group = parts.canvasGroup)
         blocks =
-            group->ignoreParentGroups ? group->blocksRaycasts : blocks && group->blocksRaycasts;
+            group->ignoreParentGroups() ? group->blocksRaycasts : blocks && group->blocksRaycasts;
     const Rect screen = space.ScreenRect();
     Rect masked;
     if (parts.HasEnabledMask()) {
@@ -101,7 +101,7 @@ void DrawTree(const GameObject& go, const RectSpace& space, float alpha, UiDrawL
     UiParts scratch;
     const UiParts& parts = UiParts::Of(go, scratch);
     if (const CanvasGroup* group = parts.canvasGroup)
-        alpha = group->ignoreParentGroups ? group->alpha : alpha * group->alpha;
+        alpha = group->ignoreParentGroups() ? group->alpha() : alpha * group->alpha();
     if (alpha <= 0) return;
     const bool mask = parts.HasEnabledMask();
     if (mask) list.PushClip(space.ScreenRect());

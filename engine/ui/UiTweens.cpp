@@ -23,7 +23,7 @@ Tween WidgetTween(std::function<T()> getter, std::function<void(T)> setter, cons
 } // namespace
 
 Tween TweenFade(CanvasGroup& group, float endAlpha, float duration) {
-    return TweenFade([&group] { return group.alpha; }, [&group](float a) { group.alpha = a; },
+    return TweenFade([&group] { return group.alpha(); }, [&group](float a) { group.SetAlpha(a); },
                      endAlpha, duration, group);
 }
 
@@ -33,14 +33,14 @@ Tween TweenFade(Graphic& graphic, float endAlpha, float duration) {
 }
 
 Tween TweenColor(Graphic& graphic, const Color& endColor, float duration) {
-    return WidgetTween<Color>([&graphic] { return graphic.color; },
-                              [&graphic](Color c) { graphic.color = c; }, endColor, duration,
+    return WidgetTween<Color>([&graphic] { return graphic.color(); },
+                              [&graphic](Color c) { graphic.SetColor(c); }, endColor, duration,
                               graphic);
 }
 
 Tween TweenFillAmount(Image& image, float endAmount, float duration) {
-    return WidgetTween<float>([&image] { return image.fillAmount; },
-                              [&image](float f) { image.fillAmount = f; }, endAmount, duration,
+    return WidgetTween<float>([&image] { return image.fillAmount(); },
+                              [&image](float f) { image.SetFillAmount(f); }, endAmount, duration,
                               image);
 }
 

@@ -296,7 +296,8 @@ void StoreManager::RestartDay() {
 
 void StoreManager::ShowDayIndicator(bool day) {
     if (engine::Image* icon = DayNightIcon.Get()) icon->SetSprite(day ? DayImage : NightImage);
-    if (engine::Image* bar = DayNightIconBar.Get()) bar->color = day ? DayBarColor : NightBarColor;
+    if (engine::Image* bar = DayNightIconBar.Get())
+        bar->SetColor(day ? DayBarColor : NightBarColor);
 }
 
 void StoreManager::SetClockRunning(bool running) {

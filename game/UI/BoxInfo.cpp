@@ -19,7 +19,7 @@ long Centimetres(float metres) {
 } // namespace
 
 void BoxInfo::Awake() {
-    if (const engine::Image* icon = iconImage.Get()) emptyIcon = icon->sprite;
+    if (const engine::Image* icon = iconImage.Get()) emptyIcon = icon->sprite();
 }
 
 std::string BoxInfo::InfoText(const Box& box) {

@@ -29,7 +29,7 @@ void ChatBubble::Show(const std::string& chat, engine::Transform& target) {
 
 const std::string& ChatBubble::Text() const {
     const engine::Label* label = chatText.Get();
-    return label ? label->text : NoText;
+    return label ? label->text() : NoText;
 }
 
 void ChatBubble::LateUpdate() {

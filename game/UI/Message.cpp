@@ -25,7 +25,7 @@ std::string Message::ColorTag(const engine::Color& c) {
 void Message::Awake() {
     canvasGroup_ = GetComponent<engine::CanvasGroup>();
     messageText_ = GetComponentInChildren<engine::Label>(true);
-    if (canvasGroup_) canvasGroup_->alpha = 0;
+    if (canvasGroup_) canvasGroup_->SetAlpha(0);
     if (messageText_) messageText_->SetText("");
 }
 

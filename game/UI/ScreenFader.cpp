@@ -10,7 +10,7 @@ namespace Veltrane::Marlowick {
 
 void ScreenFader::Awake() {
     image_ = GetComponent<engine::Image>();
-    if (engine::Image* img = image_.Get()) img->color = engine::Color{0, 0, 0, 1};
+    if (engine::Image* img = image_.Get()) img->SetColor(engine::Color{0, 0, 0, 1});
 }
 
 engine::Routine ScreenFader::Start() {

@@ -29,7 +29,7 @@ engine::Routine SettingsWindow::Start() {
     gameObject().SetActive(false);
     if (engine::RectTransform* panel = mainPanel.Get()) panel->SetAnchoredPosition({0, 0});
     if (engine::Image* backdrop = GetComponent<engine::Image>())
-        backdrop->color = engine::Color{0, 0, 0, 0.9f};
+        backdrop->SetColor(engine::Color{0, 0, 0, 0.9f});
     SetUpSlider(bgmSlider.Get(), BgmKey, &SettingsWindow::UpdateBGMVolume);
     SetUpSlider(sfxSlider.Get(), SfxKey, &SettingsWindow::UpdateSFXVolume);
     SetUpToggle();

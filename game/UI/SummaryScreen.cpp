@@ -23,7 +23,8 @@ std::string Money(const engine::Decimal& value) {
 void SummaryScreen::Awake() {
     if (engine::RectTransform* panel = mainPanel.Get()) panel->SetAnchoredPosition({0, 0});
     // The summary's own image is the backdrop that dims the store behind it.
-    if (engine::Image* backdrop = GetComponent<engine::Image>()) backdrop->color = {0, 0, 0, 0.4f};
+    if (engine::Image* backdrop = GetComponent<engine::Image>())
+        backdrop->SetColor({0, 0, 0, 0.4f});
     if (engine::Toggle* toggle = skipToggle.Get())
         toggle->onValueChanged.AddListener([](bool) { PlayClick(); });
     gameObject().SetActive(false);

@@ -229,8 +229,8 @@ void UIManager::UpdateHoldProgress(float progress) {
             SetObjectActive(second, true);
         }
         const float fill = std::clamp(progress, 0.0f, 1.0f);
-        if (first) first->fillAmount = fill;
-        if (second) second->fillAmount = fill;
+        if (first) first->SetFillAmount(fill);
+        if (second) second->SetFillAmount(fill);
     } else {
         SetObjectActive(first, false);
         SetObjectActive(second, false);

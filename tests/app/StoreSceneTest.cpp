@@ -158,7 +158,7 @@ TEST_F(StoreSceneTest, TheHubReachesEveryPanelAndThePanelsStartHidden) {
     }
     ASSERT_NE(ui->chatBubbleTemplate.Get(), nullptr);
     ASSERT_NE(ui->Boost_CustomerText.Get(), nullptr);
-    EXPECT_EQ(ui->Boost_CustomerText->text, UIManager::BoostText(ui->Boost_CustomerValue));
+    EXPECT_EQ(ui->Boost_CustomerText->text(), UIManager::BoostText(ui->Boost_CustomerValue));
 
     // The panels the store shows work from the scene as it is: the summary appears and
     // hands the skip choice back.
@@ -169,7 +169,7 @@ TEST_F(StoreSceneTest, TheHubReachesEveryPanelAndThePanelsStartHidden) {
     EXPECT_TRUE(continued);
     ui->Message()->Log("hello");
     scene.harness.Step(45);
-    EXPECT_GT(ui->Message()->canvasGroup()->alpha, 0.9f);
+    EXPECT_GT(ui->Message()->canvasGroup()->alpha(), 0.9f);
 }
 
 TEST_F(StoreSceneTest, StartingFurnitureStandsApartInsideTheStore) {
@@ -316,7 +316,7 @@ TEST_F(StoreSceneTest, TheDayAndNightIconShowsTheDrawnSunThenTheMoon) {
     ASSERT_FALSE(store->NightImage.texture.empty());
     ASSERT_NE(store->DayNightIcon.Get(), nullptr);
     engine::Image& icon = *store->DayNightIcon;
-    EXPECT_EQ(icon.color, engine::Color::white) << "the pictures show in their own colours";
+    EXPECT_EQ(icon.color(), engine::Color::white) << "the pictures show in their own colours";
     // Found the way the screen finds them, before any material has asked for a texture.
     const engine::UiResources& resources = engine::UiSystem::Of(scene.harness.world).resources();
     const auto picture = [&](const engine::Sprite& sprite) {
@@ -341,11 +341,11 @@ TEST_F(StoreSceneTest, TheDayAndNightIconShowsTheDrawnSunThenTheMoon) {
     EXPECT_GT(moon.r + moon.g, 400);
     for (const engine::Texture* t : {day.get(), night.get()}) EXPECT_EQ(t->GetPixel(1, 1).a, 0);
 
-    EXPECT_EQ(icon.sprite.texture, store->DayImage.texture) << "the open day";
+    EXPECT_EQ(icon.sprite().texture, store->DayImage.texture) << "the open day";
     clock->SetTime(store->OpenTime().EndHour, store->OpenTime().EndMinute);
     scene.harness.Step();
     ASSERT_TRUE(store->IsTodayEnded());
-    EXPECT_EQ(icon.sprite.texture, store->NightImage.texture) << "the ended day";
+    EXPECT_EQ(icon.sprite().texture, store->NightImage.texture) << "the ended day";
 }
 
 // The window can lose focus before the first frame has run (another window opens over the

@@ -223,7 +223,7 @@ void PCMonitor::SetButton_Transprancy(const engine::Image& image) {
         const bool selected = pair.Button.Get() == &image.gameObject();
         if (engine::GameObject* object = pair.Button.Get())
             if (engine::Image* own = object->GetComponent<engine::Image>())
-                own->color.a = selected ? 1.0f : 0.5f;
+                own->SetAlpha(selected ? 1.0f : 0.5f);
         if (engine::GameObject* screen = pair.Screen.Get()) screen->SetActive(selected);
     }
 }

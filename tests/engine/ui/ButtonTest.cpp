@@ -104,7 +104,7 @@ TEST_F(ButtonTest, TintFollowsThePress) {
     input.PointerDown({150, 120});
     harness.Step();
     EXPECT_EQ(graphic->stateTint(), Color(0.5f, 0.5f, 0.5f, 1));
-    EXPECT_EQ(graphic->color, Color::white); // the colour itself is untouched
+    EXPECT_EQ(graphic->color(), Color::white); // the colour itself is untouched
     input.PointerUp();
     harness.Step();
     EXPECT_EQ(graphic->stateTint(), Color(0.9f, 0.9f, 0.9f, 1)); // the mouse still hovers

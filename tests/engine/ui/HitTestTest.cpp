@@ -70,7 +70,7 @@ TEST_F(HitTestTest, FullScreenImageSwallowsTheClick) {
     int clicks = 0;
     button->onClick.AddListener([&] { ++clicks; });
     Image* backdrop = ImageAt("backdrop", {0, 0, 1280, 720});
-    backdrop->color = Color::clear; // invisible still blocks
+    backdrop->SetColor(Color::clear); // invisible still blocks
 
     Click({150, 120});
     EXPECT_EQ(clicks, 0);

@@ -27,32 +27,32 @@ protected:
 };
 
 TEST_F(ImageTest, LinearFillsCutTheQuad) {
-    image->type = ImageType::Filled;
-    image->fillMethod = FillMethod::Horizontal;
-    image->fillAmount = 0.25f;
+    image->SetType(ImageType::Filled);
+    image->SetFillMethod(FillMethod::Horizontal);
+    image->SetFillAmount(0.25f);
     EXPECT_EQ(Outline(), (std::vector<Vector2>{{0, 0}, {25, 0}, {25, 100}, {0, 100}}));
-    image->fillOrigin = 1;
+    image->SetFillOrigin(1);
     EXPECT_EQ(Outline(), (std::vector<Vector2>{{75, 0}, {100, 0}, {100, 100}, {75, 100}}));
-    image->fillMethod = FillMethod::Vertical;
-    image->fillOrigin = 0;
-    image->fillAmount = 1.5f; // clamped
+    image->SetFillMethod(FillMethod::Vertical);
+    image->SetFillOrigin(0);
+    image->SetFillAmount(1.5f); // clamped
     EXPECT_EQ(Outline(), (std::vector<Vector2>{{0, 0}, {100, 0}, {100, 100}, {0, 100}}));
-    image->fillAmount = 0;
+    image->SetFillAmount(0);
     EXPECT_TRUE(Outline().empty());
     // The uvs follow the cut, so the picture is cropped rather than squeezed.
-    image->fillAmount = 0.5f;
+    image->SetFillAmount(0.5f);
     EXPECT_EQ(image->Outline({0, 0, 100, 100}, whole)[2].uv, Vector2(1, 0.5f));
 }
 
 TEST_F(ImageTest, RadialFillSweepsFromItsOrigin) {
-    image->type = ImageType::Filled;
-    image->fillMethod = FillMethod::Radial360;
-    image->fillOrigin = 2; // top
-    image->fillAmount = 0.25f;
+    image->SetType(ImageType::Filled);
+    image->SetFillMethod(FillMethod::Radial360);
+    image->SetFillOrigin(2); // top
+    image->SetFillAmount(0.25f);
     // Clockwise from the top middle to the right middle, through the top-right corner.
     ExpectOutline({{50, 50}, {50, 100}, {100, 100}, {100, 50}});
-    image->fillClockwise = false;
-    image->fillAmount = 0.375f;
+    image->SetFillClockwise(false);
+    image->SetFillAmount(0.375f);
     ExpectOutline({{50, 50}, {50, 100}, {0, 100}, {0, 0}});
 
     UiDrawList list;

@@ -19,22 +19,21 @@ protected:
 };
 
 TEST_F(LabelTest, AutoSizeShrinksUntilTheTextFits) {
-    label->text = "abcdefghij";
-    label->wordWrap = false;
-    label->autoSize = true;
-    label->fontSizeMin = 5;
-    label->fontSizeMax = 40;
+    label->SetText("abcdefghij");
+    label->SetWordWrap(false);
+    label->SetAutoSize(true);
+    label->SetFontSizeRange(5, 40);
     // Ten 0.6 em characters fit 100 units up to 16.67 units a character.
     EXPECT_GT(label->renderedFontSize(), 16.0f);
     EXPECT_LE(label->renderedFontSize(), 16.67f);
-    label->text = "ab";
+    label->SetText("ab");
     EXPECT_FLOAT_EQ(label->renderedFontSize(), 40);
 }
 
 TEST_F(LabelTest, DrawsTaggedColoursAndFadesWithTheLabel) {
-    label->text = "a<color=red>b";
-    label->fontSize = 10;
-    label->color = Color(0, 0, 1, 0.5f);
+    label->SetText("a<color=red>b");
+    label->SetFontSize(10);
+    label->SetColor(Color(0, 0, 1, 0.5f));
     UiDrawList list;
     ui().BuildDrawList(list);
     std::vector<UiDrawCommand> glyphs;

@@ -60,13 +60,13 @@ protected:
         line->spacing = 2;
         line->childForceExpandWidth = false;
         row.name = Widget("name", {0, 0, 10, 10}, row.object)->AddComponent<Label>();
-        row.name->text = "Product " + std::to_string(i);
-        row.name->fontSize = 20;
+        row.name->SetText("Product " + std::to_string(i));
+        row.name->SetFontSize(20);
         row.name->gameObject().AddComponent<LayoutElement>()->flexibleWidth = 1;
         row.price = Widget("price", {0, 0, 10, 10}, row.object)->AddComponent<Label>();
-        row.price->text = "$1.99";
-        row.price->fontSize = 20;
-        row.price->wordWrap = false;
+        row.price->SetText("$1.99");
+        row.price->SetFontSize(20);
+        row.price->SetWordWrap(false);
         Image* icon = ImageAt("icon", {0, 0, 10, 10}, row.object);
         row.icon = icon->gameObject().AddComponent<LayoutElement>();
         row.icon->preferredWidth = row.icon->preferredHeight = 30;
@@ -163,9 +163,9 @@ TEST_F(LayoutTrackerTest, ChangesTheLayoutDoesNotReadCostNothing) {
     // under a row that no group arranges.
     RectTransform* listRect = list->GetComponent<RectTransform>();
     listRect->SetAnchoredPosition(listRect->anchoredPosition + Vector2(0, 30));
-    rows[1].name->color = Color::red;
+    rows[1].name->SetColor(Color::red);
     GameObject* badge = Widget("badge", {0, 0, 8, 8}, &rows[1].name->gameObject());
-    badge->AddComponent<Label>()->text = "new";
+    badge->AddComponent<Label>()->SetText("new");
     harness.Step();
     EXPECT_EQ(RelaidRoots(), 0);
     EXPECT_FLOAT_EQ(Rectangles()[2].y, before[2].y + 30); // the list itself moved
@@ -179,7 +179,7 @@ TEST_F(LayoutTrackerTest, ListsShownOrNestedLater) {
     auto* group = second->AddComponent<VerticalLayoutGroup>();
     group->childForceExpandHeight = false;
     Label* line = Widget("line", {0, 0, 10, 10}, second)->AddComponent<Label>();
-    line->text = "Shown later";
+    line->SetText("Shown later");
     harness.Step();
     second->SetActive(true);
     harness.Step();

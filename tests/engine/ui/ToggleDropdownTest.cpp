@@ -59,7 +59,7 @@ protected:
 };
 
 TEST_F(DropdownTest, OpensAListAndChoosesFromIt) {
-    EXPECT_EQ(dropdown->captionText->text, "Low");
+    EXPECT_EQ(dropdown->captionText->text(), "Low");
     Click({150, 420});
     ASSERT_TRUE(dropdown->IsExpanded());
     // The list hangs below the dropdown, one row of itemHeight per option, over the rest.
@@ -69,7 +69,7 @@ TEST_F(DropdownTest, OpensAListAndChoosesFromIt) {
 
     Click({150, 300}); // the third row
     EXPECT_EQ(dropdown->value(), 2);
-    EXPECT_EQ(dropdown->captionText->text, "High");
+    EXPECT_EQ(dropdown->captionText->text(), "High");
     EXPECT_EQ(changes, (std::vector<int>{2}));
     harness.Step(); // the list objects go at the end of the frame
     EXPECT_FALSE(dropdown->IsExpanded());
@@ -87,11 +87,11 @@ TEST_F(DropdownTest, OpensAListAndChoosesFromIt) {
 
 TEST_F(DropdownTest, FadesThroughTheWidgetTweens) {
     auto* group = dropdown->gameObject().AddComponent<CanvasGroup>();
-    group->alpha = 0;
+    group->SetAlpha(0);
     TweenFade(*group, 1, 0.5f);
     harness.StepSeconds(0.5);
     harness.Step();
-    EXPECT_FLOAT_EQ(group->alpha, 1);
+    EXPECT_FLOAT_EQ(group->alpha(), 1);
 }
 
 } // namespace

@@ -80,7 +80,7 @@ TEST_F(WidgetInputTest, LeftClickInTheViewIsInteract) {
 
 TEST_F(WidgetInputTest, LookAreaAndStickWorkWithTwoFingers) {
     Image* lookArea = ImageAt("look", {640, 0, 640, 720});
-    lookArea->color = Color::clear;
+    lookArea->SetColor(Color::clear);
     lookArea->gameObject().AddComponent<TouchLookArea>()->sensitivity = 0.1f;
 
     input.FingerDown(0, {250, 200});

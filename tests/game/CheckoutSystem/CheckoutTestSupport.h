@@ -114,7 +114,7 @@ public:
         h.Step(3);
     }
 
-    std::string Toast() const { return toastLabel->text; }
+    std::string Toast() const { return toastLabel->text(); }
     const engine::Decimal& Money() const { return data->PlayerMoney(); }
 
 private:

@@ -153,8 +153,8 @@ TEST_F(StoreSaveTest, ASaveThatOverflowsOpensANewDayWithARedToast) {
     EXPECT_TRUE(StoreManager::Instance().IsSpawning()) << "the day started";
     const engine::Label* toast = UIManager::Instance().Message()->messageText();
     ASSERT_NE(toast, nullptr);
-    EXPECT_EQ(toast->text, Message::ColorTag(Message::Red) +
-                               "Your saved game could not be read. A new game was started.");
+    EXPECT_EQ(toast->text(), Message::ColorTag(Message::Red) +
+                                 "Your saved game could not be read. A new game was started.");
 }
 
 TEST_F(StoreSaveTest, ASaveThatCannotBeWrittenKeepsTheLastOneAndSaysSo) {
@@ -172,7 +172,7 @@ TEST_F(StoreSaveTest, ASaveThatCannotBeWrittenKeepsTheLastOneAndSaysSo) {
     EXPECT_EQ(ReadFile(path), before) << "the last save is kept";
     const engine::Label* toast = UIManager::Instance().Message()->messageText();
     ASSERT_NE(toast, nullptr);
-    EXPECT_EQ(toast->text,
+    EXPECT_EQ(toast->text(),
               Message::ColorTag(Message::Red) + "The game could not be saved: the disk is full.");
 }
 

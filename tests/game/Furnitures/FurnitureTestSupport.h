@@ -83,7 +83,7 @@ protected:
 
     std::string Toast() const {
         return ui && ui->Message() && ui->Message()->messageText()
-                   ? ui->Message()->messageText()->text
+                   ? ui->Message()->messageText()->text()
                    : std::string();
     }
 

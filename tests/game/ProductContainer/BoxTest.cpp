@@ -201,9 +201,9 @@ TEST_F(BoxTest, FocusShowsThePanelAndTheHint) {
     Box& box = MakeBox(ProductById(Pasta));
     box.OnFocused();
     ASSERT_TRUE(Shown(ui->boxInfo.Get()));
-    EXPECT_EQ(ui->boxInfo->infoText->text, BoxInfo::InfoText(box));
+    EXPECT_EQ(ui->boxInfo->infoText->text(), BoxInfo::InfoText(box));
     EXPECT_TRUE(Shown(ui->InteractMessage()));
-    EXPECT_EQ(ui->InteractMessage()->messageText()->text, "Tap to pick up this box");
+    EXPECT_EQ(ui->InteractMessage()->messageText()->text(), "Tap to pick up this box");
     box.OnOutline();
     EXPECT_TRUE(box._outline->enabled());
     box.OffOutline();
@@ -238,9 +238,9 @@ TEST_F(BoxTest, ThePanelReadsProductQuantityAndSizeAsWidthDepthHeight) {
     for (const Case& c : cases) EXPECT_EQ(BoxInfo::InfoText(*c.box), c.text);
 
     ui->DisplayBoxInfo(full);
-    EXPECT_EQ(ui->boxInfo->iconImage->sprite.texture, ProductById(Pasta).Icon().texture);
+    EXPECT_EQ(ui->boxInfo->iconImage->sprite().texture, ProductById(Pasta).Icon().texture);
     ui->DisplayBoxInfo(fresh);
-    EXPECT_NE(ui->boxInfo->iconImage->sprite.texture, ProductById(Pasta).Icon().texture)
+    EXPECT_NE(ui->boxInfo->iconImage->sprite().texture, ProductById(Pasta).Icon().texture)
         << "an empty box shows the panel's own icon";
 }
 

@@ -104,15 +104,15 @@ protected:
 
     // The toast's text without its colour tag; "" when nothing was said.
     std::string Toast() const {
-        const std::string text = ui->Message()->messageText()->text;
+        const std::string text = ui->Message()->messageText()->text();
         const std::size_t tagEnd = text.find('>');
         return tagEnd == std::string::npos ? text : text.substr(tagEnd + 1);
     }
     std::string ToastColourTag() const {
-        const std::string text = ui->Message()->messageText()->text;
+        const std::string text = ui->Message()->messageText()->text();
         return text.substr(0, text.find('>') + 1);
     }
-    void ClearToast() const { ui->Message()->messageText()->text.clear(); }
+    void ClearToast() const { ui->Message()->messageText()->SetText(""); }
 
     static bool Shown(const engine::Component* widget) {
         return widget && widget->gameObject().activeInHierarchy();

@@ -35,7 +35,7 @@ protected:
         ASSERT_TRUE(engine::SceneManager::LoadScene("Menu"));
         Step();
     }
-    std::string Text() const { return Loader().PersentageText->text; }
+    std::string Text() const { return Loader().PersentageText->text(); }
     float Bar() const { return Loader().LoadingSlider->value(); }
 };
 
@@ -61,11 +61,11 @@ TEST(SceneLoaderBar, FollowsTheFramesRealTimeThenHolds) {
         app.harness.Step();
         SceneLoader& loader = *SceneLoader::instance();
         loader.LoadSceneNoWithContinue(2);
-        EXPECT_EQ(loader.PersentageText->text, "0 %");
+        EXPECT_EQ(loader.PersentageText->text(), "0 %");
         EXPECT_EQ(loader.LoadingSlider->value(), 0.0f);
         for (std::size_t i = 0; i < c.frames.size(); ++i) {
             app.harness.world.Step(c.frames[i]);
-            EXPECT_EQ(loader.PersentageText->text, c.texts[i]) << "frame " << i;
+            EXPECT_EQ(loader.PersentageText->text(), c.texts[i]) << "frame " << i;
         }
     }
 }

@@ -85,9 +85,9 @@ protected:
 
     // The toast as shown, colour tag included; cleared for the next look.
     std::string TakeToast() const {
-        std::string& text = ui->Message()->messageText()->text;
-        std::string said = text;
-        text.clear();
+        engine::Label* label = ui->Message()->messageText();
+        std::string said = label->text();
+        label->SetText("");
         return said;
     }
     static std::string Red(const std::string& text) { return "<color=#FF0000FF>" + text; }

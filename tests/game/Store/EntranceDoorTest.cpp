@@ -60,7 +60,7 @@ protected:
         EXPECT_LT(Turned(wing, open ? wing.openAngle : engine::Vector3::zero), 0.5f) << name;
     }
     std::string Hint() const {
-        return UIManager::Instance().InteractMessage()->messageText()->text;
+        return UIManager::Instance().InteractMessage()->messageText()->text();
     }
 
     testsupport::StoreFixture scene;

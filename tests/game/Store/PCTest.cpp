@@ -162,7 +162,7 @@ TEST_F(PCTest, OrdersArriveOneAfterAnotherOnTheSecondTheirWaitEnds) {
     const auto rowTimer = [&] {
         const auto& rows = pc->DeliveryObjList();
         return rows.empty() ? std::string("-")
-                            : rows.front()->GetComponent<DeliveryObj>()->DeliveryTimer->text;
+                            : rows.front()->GetComponent<DeliveryObj>()->DeliveryTimer->text();
     };
     // What the first row reads and what stands at the delivery point, each 1/60 s.
     std::vector<std::pair<std::string, std::size_t>> seen;
@@ -198,7 +198,7 @@ TEST_F(PCTest, ASkipEndsTheWaitAtTheNextTickAndNeverCarriesOver) {
     StepSeconds(10.5);
     pc->SkipLoop = true;
     StepSeconds(0.5);
-    EXPECT_EQ(pc->DeliveryObjList().front()->GetComponent<DeliveryObj>()->DeliveryTimer->text,
+    EXPECT_EQ(pc->DeliveryObjList().front()->GetComponent<DeliveryObj>()->DeliveryTimer->text(),
               "00:01");
     EXPECT_FALSE(ui->deliveryTimerText->transform().parent()->gameObject().activeSelf());
     EXPECT_EQ(Boxes().size(), before);
@@ -216,7 +216,7 @@ std::vector<std::pair<std::string, std::string>> ListedRows(const PC& pc) {
     std::vector<std::pair<std::string, std::string>> rows;
     for (engine::Transform* child : pc.SpownPoint->Children())
         if (const auto* row = child->gameObject().GetComponent<DeliveryObj>())
-            rows.emplace_back(row->ObjNameText->text, row->DeliveryTimer->text);
+            rows.emplace_back(row->ObjNameText->text(), row->DeliveryTimer->text());
     return rows;
 }
 

@@ -83,7 +83,7 @@ protected:
 
 TEST_F(StoreClosingTest, TheSummaryShowsTheDayAndTheSkipLeadsStraightIntoTheNextMorning) {
     RunToTheSummary();
-    EXPECT_EQ(summary->valuesText->text,
+    EXPECT_EQ(summary->valuesText->text(),
               SummaryScreen::ValuesText(*data->Data().CurrentSummary, data->PlayerMoney()));
 
     // The toggle clicks and changes nothing else until continue.

@@ -7,10 +7,11 @@ using namespace storetest;
 namespace {
 
 bool ShowsNight(const StoreScene& s) {
-    return s.icon->sprite.texture == "Sprites/Night" && s.bar->color == StoreManager::NightBarColor;
+    return s.icon->sprite().texture == "Sprites/Night" &&
+           s.bar->color() == StoreManager::NightBarColor;
 }
 bool ShowsDay(const StoreScene& s) {
-    return s.icon->sprite.texture == "Sprites/Day" && s.bar->color == StoreManager::DayBarColor;
+    return s.icon->sprite().texture == "Sprites/Day" && s.bar->color() == StoreManager::DayBarColor;
 }
 
 TEST(StoreDay, EndsAtClosingWaitsForTheLastCustomerThenShowsTheSummary) {

@@ -24,8 +24,8 @@ protected:
         message = panel->AddComponent<Message>();
         panel->SetActive(true);
     }
-    float Alpha() const { return message->canvasGroup()->alpha; }
-    const std::string& Text() const { return message->messageText()->text; }
+    float Alpha() const { return message->canvasGroup()->alpha(); }
+    const std::string& Text() const { return message->messageText()->text(); }
 
     engine::TestHarness h;
     Message* message = nullptr;
@@ -97,11 +97,11 @@ TEST(InteractMessage, ShowsOnlyWhileThePlayerAllowsPrompts) {
 
     prompt->Display("Tap to pick up this box"); // absent preference counts as shown
     EXPECT_TRUE(panel->activeSelf());
-    EXPECT_EQ(prompt->messageText()->text, "Tap to pick up this box");
+    EXPECT_EQ(prompt->messageText()->text(), "Tap to pick up this box");
 
     engine::PlayerPrefs::SetInt("Display Interact Message", 0);
     prompt->Display("Hold to move this furniture around the store");
-    EXPECT_EQ(prompt->messageText()->text, "Tap to pick up this box") << "left as it was";
+    EXPECT_EQ(prompt->messageText()->text(), "Tap to pick up this box") << "left as it was";
     prompt->Hide();
     prompt->Hide();
     EXPECT_FALSE(panel->activeSelf());

@@ -37,7 +37,8 @@ protected:
         behind->AddComponent<engine::Image>();
         behind->AddComponent<engine::Button>()->onClick.AddListener([this] { ++taps; });
         engine::GameObject* black = FullScreenWidget(h.world, "Fader", *canvas);
-        black->AddComponent<engine::Image>()->color = engine::Color::white; // as drawn in the scene
+        black->AddComponent<engine::Image>()->SetColor(
+            engine::Color::white); // as drawn in the scene
         fader = black->AddComponent<ScreenFader>();
     }
 
@@ -57,7 +58,7 @@ protected:
 };
 
 TEST_F(ScreenFaderTest, TheStoreStartsBlackAndIsClearAfterOneSecond) {
-    EXPECT_EQ(fader->image()->color, (engine::Color{0, 0, 0, 1}));
+    EXPECT_EQ(fader->image()->color(), (engine::Color{0, 0, 0, 1}));
     EXPECT_FALSE(TapPassesThrough());
     h.StepSeconds(0.5);
     EXPECT_GT(Alpha(), 0.0f);

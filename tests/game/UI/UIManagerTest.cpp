@@ -78,7 +78,7 @@ protected:
         return Child(name)->AddComponent<T>();
     }
     static bool Shown(const engine::Component* c) { return c->gameObject().activeSelf(); }
-    std::string Toast() const { return hub->Message()->messageText()->text; }
+    std::string Toast() const { return hub->Message()->messageText()->text(); }
 
     testsupport::MinimalScene store{testsupport::FixtureAssets()};
     engine::TestHarness& h = store.harness;
@@ -100,7 +100,7 @@ TEST_F(HudTest, SceneStartHidesTheContextualControlsOnly) {
     EXPECT_TRUE(Shown(hub->crosshair.Get()));
     EXPECT_TRUE(Shown(hub->Furniture_interactButton.Get()));
     EXPECT_TRUE(Shown(hub->returnButton.Get())) << "nothing drives the return button";
-    EXPECT_EQ(hub->Boost_CustomerText->text, "Boost Customer Rate50");
+    EXPECT_EQ(hub->Boost_CustomerText->text(), "Boost Customer Rate50");
     EXPECT_EQ(hub->canvas(), root->GetComponent<engine::Canvas>());
     EXPECT_EQ(UIManager::TryInstance(), hub);
 }
@@ -169,8 +169,8 @@ TEST_F(HudTest, HoldProgressAndDeliveryTimer) {
         hub->UpdateHoldProgress(c.progress);
         EXPECT_EQ(Shown(hub->holdProgressImage.Get()), c.shown) << c.progress;
         EXPECT_EQ(Shown(hub->holdProgressImage2.Get()), c.shown) << c.progress;
-        EXPECT_FLOAT_EQ(hub->holdProgressImage->fillAmount, c.fill) << c.progress;
-        EXPECT_FLOAT_EQ(hub->holdProgressImage2->fillAmount, c.fill) << c.progress;
+        EXPECT_FLOAT_EQ(hub->holdProgressImage->fillAmount(), c.fill) << c.progress;
+        EXPECT_FLOAT_EQ(hub->holdProgressImage2->fillAmount(), c.fill) << c.progress;
     }
 
     const engine::GameObject& panel = hub->deliveryTimerText->transform().parent()->gameObject();
@@ -183,7 +183,7 @@ TEST_F(HudTest, HoldProgressAndDeliveryTimer) {
          {Timer{75, "NEXT DELIVERY In:01:15", true}, Timer{3700, "NEXT DELIVERY In:61:40", true},
           Timer{1, "NEXT DELIVERY In:00:01", true}, Timer{0, "NEXT DELIVERY In:00:00", false}}) {
         hub->UpdateDeliveryTimer(c.seconds);
-        EXPECT_EQ(hub->deliveryTimerText->text, c.text);
+        EXPECT_EQ(hub->deliveryTimerText->text(), c.text);
         EXPECT_EQ(panel.activeSelf(), c.shown) << c.seconds;
     }
 }
@@ -199,7 +199,7 @@ TEST_F(HudTest, DeliverySkipNeedsMorePremiumMoneyThanThePriceOrAWatchedAd) {
     Product order;
     order.SkipAmount = 5;
     hub->UpdateSkipAmount(order);
-    EXPECT_EQ(hub->DeliverySkipText->text, "Skip:5");
+    EXPECT_EQ(hub->DeliverySkipText->text(), "Skip:5");
     EXPECT_EQ(hub->CurrentObj(), &order);
 
     data.SetPlayerPaidMoney(engine::Decimal(5));
@@ -294,8 +294,8 @@ AdTimeline Record(engine::TestHarness& h, const UIManager& hub, double seconds) 
         const bool on = hub.AdPanel->activeSelf();
         if (on && !was) t.shown.push_back(now);
         if (!on && was) t.hidden.push_back(now);
-        if (on && (t.texts.empty() || t.texts.back() != hub.AdLoadingText->text))
-            t.texts.push_back(hub.AdLoadingText->text);
+        if (on && (t.texts.empty() || t.texts.back() != hub.AdLoadingText->text()))
+            t.texts.push_back(hub.AdLoadingText->text());
         was = on;
     }
     return t;

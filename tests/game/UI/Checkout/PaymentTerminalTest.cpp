@@ -58,11 +58,11 @@ TEST(PaymentTerminal, TheKeypadBuildsTheTextAndReportsOnlyPositiveAmounts) {
 
     s.terminal->Append("1"); // closed: nothing is typed
     s.terminal->Open();
-    EXPECT_EQ(s.terminalDisplay->text, "$");
+    EXPECT_EQ(s.terminalDisplay->text(), "$");
     EXPECT_FALSE(s.leaveButton->activeSelf()) << "the terminal hides the leave button";
     s.terminal->Append("back");
     for (const char* key : {"1", "2", ".", ".", "3", "x"}) s.terminal->Append(key);
-    EXPECT_EQ(s.terminalDisplay->text, "$ 12.3");
+    EXPECT_EQ(s.terminalDisplay->text(), "$ 12.3");
     s.terminal->ConfirmAmount();
     ASSERT_EQ(reported.size(), 1u);
     EXPECT_EQ(reported[0], *Decimal::Parse("12.3"));
@@ -77,7 +77,7 @@ TEST(PaymentTerminal, TheKeypadBuildsTheTextAndReportsOnlyPositiveAmounts) {
     for (const Refused& r : refused) {
         s.terminal->Open();
         for (const char* key : r.keys) s.terminal->Append(key);
-        s.toastLabel->text.clear();
+        s.toastLabel->SetText("");
         s.terminal->ConfirmAmount();
         EXPECT_EQ(s.Toast(), RedToast + "Invalid amount. Please enter a valid amount.")
             << s.terminal->EnteredAmount();

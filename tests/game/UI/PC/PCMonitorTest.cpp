@@ -95,28 +95,28 @@ TEST_F(PCMonitorTest, EachTabShowsItsScreenAndOnlyTheFirstTwoShowTheCart) {
 }
 
 TEST_F(PCMonitorTest, TheCartPanelShowsItsRowsTotalAndCount) {
-    EXPECT_EQ(monitor->totalPriceText->text, "Total: $0.00");
+    EXPECT_EQ(monitor->totalPriceText->text(), "Total: $0.00");
     Product& goods = BoxedProduct(12, 150);
     Furniture& piece = Piece(4000);
     pc->AddToCart(goods, 2);
     pc->AddToCart(piece, 1);
     Step();
-    EXPECT_EQ(monitor->totalPriceText->text, "Total: $76.00");
-    EXPECT_EQ(monitor->cartLabel->text, "Cart<color=#FFB414> (3)");
+    EXPECT_EQ(monitor->totalPriceText->text(), "Total: $76.00");
+    EXPECT_EQ(monitor->cartLabel->text(), "Cart<color=#FFB414> (3)");
     const auto rows = Rows<CartItem>(*monitor->cartItemsParent);
     ASSERT_EQ(rows.size(), 2u);
-    EXPECT_EQ(rows[0]->nameText->text, goods.Name());
-    EXPECT_EQ(rows[0]->amountText->text, "2");
-    EXPECT_EQ(rows[0]->totalText->text, "$36.00");
-    EXPECT_EQ(rows[1]->totalText->text, "$40.00");
+    EXPECT_EQ(rows[0]->nameText->text(), goods.Name());
+    EXPECT_EQ(rows[0]->amountText->text(), "2");
+    EXPECT_EQ(rows[0]->totalText->text(), "$36.00");
+    EXPECT_EQ(rows[1]->totalText->text(), "$40.00");
     rows[0]->removeButton->Press();
     Step();
-    EXPECT_EQ(monitor->totalPriceText->text, "Total: $40.00");
+    EXPECT_EQ(monitor->totalPriceText->text(), "Total: $40.00");
     EXPECT_EQ(Rows<CartItem>(*monitor->cartItemsParent).size(), 1u);
     monitor->clearCartButton->Press();
     Step();
-    EXPECT_EQ(monitor->totalPriceText->text, "Total: $0.00");
-    EXPECT_EQ(monitor->cartLabel->text, "Cart");
+    EXPECT_EQ(monitor->totalPriceText->text(), "Total: $0.00");
+    EXPECT_EQ(monitor->cartLabel->text(), "Cart");
 }
 
 TEST_F(PCMonitorTest, AProductRowSellsPacksOfOneToTen) {
@@ -124,10 +124,10 @@ TEST_F(PCMonitorTest, AProductRowSellsPacksOfOneToTen) {
     monitor->CreateProductListing(goods); // a row of the case's price, at the end
     ProductListing* row = Rows<ProductListing>(*monitor->productListingParent).back();
     ASSERT_EQ(row->product(), &goods);
-    EXPECT_EQ(row->priceText->text, "Price: $20.00");
-    EXPECT_EQ(row->quantityText->text, "<sprite=12> <size=30>16 pcs/pack");
-    EXPECT_EQ(row->sectionText->text, std::string("Section: ") + SectionName(goods.Section()));
-    EXPECT_EQ(row->amountText->text, "Amount: 1");
+    EXPECT_EQ(row->priceText->text(), "Price: $20.00");
+    EXPECT_EQ(row->quantityText->text(), "<sprite=12> <size=30>16 pcs/pack");
+    EXPECT_EQ(row->sectionText->text(), std::string("Section: ") + SectionName(goods.Section()));
+    EXPECT_EQ(row->amountText->text(), "Amount: 1");
     Sounds();
     row->decreaseButton->Press();
     EXPECT_EQ(row->amount(), 1);
@@ -135,7 +135,7 @@ TEST_F(PCMonitorTest, AProductRowSellsPacksOfOneToTen) {
     EXPECT_EQ(row->amount(), 10);
     EXPECT_EQ(Sounds().size(), 13u) << "each press clicks";
     row->UpdateAmount(-7, false);
-    EXPECT_EQ(row->totalText->text, "Total: $60.00");
+    EXPECT_EQ(row->totalText->text(), "Total: $60.00");
     data->SetPlayerMoney(Money("1000"));
     row->BuyButton->Press();
     EXPECT_EQ(data->PlayerMoney(), Money("940.00"));
@@ -151,7 +151,7 @@ TEST_F(PCMonitorTest, FurnitureRowsShowTheirSectionUnlessGeneral) {
         const bool general = piece.Section() == Section::General;
         EXPECT_EQ(row->sectionText->gameObject().activeSelf(), !general) << piece.Name();
         if (!general) {
-            EXPECT_EQ(row->sectionText->text,
+            EXPECT_EQ(row->sectionText->text(),
                       std::string("Section: ") + SectionName(piece.Section()));
         }
         EXPECT_EQ(row->gameObject().activeSelf(), piece.licence_purchased) << piece.Name();
@@ -160,16 +160,16 @@ TEST_F(PCMonitorTest, FurnitureRowsShowTheirSectionUnlessGeneral) {
 
 TEST_F(PCMonitorTest, StaffOffersReadTheTuning) {
     const GameConfig& config = GameConfig::Instance();
-    EXPECT_EQ(monitor->cashierPriceText->text,
+    EXPECT_EQ(monitor->cashierPriceText->text(),
               "Price: $" + engine::FormatN(Decimal(config.CashierCost()), 2));
-    EXPECT_EQ(monitor->cashierLVLText->text,
+    EXPECT_EQ(monitor->cashierLVLText->text(),
               std::to_string(config.CashierLVL()) + " LEVEL REQUIRED");
-    EXPECT_EQ(monitor->cleanerPriceText->text,
+    EXPECT_EQ(monitor->cleanerPriceText->text(),
               "Price: $" + engine::FormatN(Decimal(config.CleanerCost()), 2));
-    EXPECT_EQ(monitor->cleanerLVLText->text,
+    EXPECT_EQ(monitor->cleanerLVLText->text(),
               std::to_string(config.CleanerLVL()) + " LEVEL REQUIRED");
     EXPECT_EQ(config.CashierCost(), 500);
-    EXPECT_EQ(monitor->cashierPriceText->text, "Price: $500.00");
+    EXPECT_EQ(monitor->cashierPriceText->text(), "Price: $500.00");
 }
 
 TEST_F(PCMonitorTest, ALicenceRowOpensAtItsLevelWithoutReopening) {
@@ -184,11 +184,12 @@ TEST_F(PCMonitorTest, ALicenceRowOpensAtItsLevelWithoutReopening) {
     data->Data().CurrentLevel = required - 1;
     row->UpdatePurchaseAvailability(required - 1);
     EXPECT_FALSE(row->purchaseButton->interactable);
-    EXPECT_EQ(row->requirementText->text, LicenseListing::RequirementText(required - 1, required));
+    EXPECT_EQ(row->requirementText->text(),
+              LicenseListing::RequirementText(required - 1, required));
     data->Data().CurrentLevel = required;
     data->OnLevelUp.Invoke(required);
     EXPECT_TRUE(row->purchaseButton->interactable);
-    EXPECT_EQ(row->requirementText->text, LicenseListing::RequirementText(required, required));
+    EXPECT_EQ(row->requirementText->text(), LicenseListing::RequirementText(required, required));
 
     data->SetPlayerMoney(Decimal(license.Price()) - Money("0.01"));
     row->purchaseButton->Press();
@@ -197,7 +198,7 @@ TEST_F(PCMonitorTest, ALicenceRowOpensAtItsLevelWithoutReopening) {
     row->purchaseButton->Press();
     EXPECT_FALSE(row->purchaseButton->gameObject().activeSelf());
     EXPECT_FALSE(row->priceText->gameObject().activeSelf());
-    EXPECT_EQ(row->requirementText->text, "You already own this license.");
+    EXPECT_EQ(row->requirementText->text(), "You already own this license.");
     // Its furniture is now offered.
     for (const auto& templ : license.furniture()) {
         const Furniture* piece = templ->GetComponent<Furniture>();
@@ -220,15 +221,16 @@ TEST_F(PCMonitorTest, TheSecondExpansionWaitsForTheFirst) {
     data->OnLevelUp.Invoke(99);
     EXPECT_TRUE(first.purchaseButton->interactable);
     EXPECT_FALSE(second.purchaseButton->interactable);
-    EXPECT_NE(second.requirementText->text.find("Purchase previous expansion"), std::string::npos);
+    EXPECT_NE(second.requirementText->text().find("Purchase previous expansion"),
+              std::string::npos);
     data->SetPlayerMoney(Money("100000"));
     first.purchaseButton->Press();
-    EXPECT_EQ(first.requirementText->text, "You already own this expansion.");
+    EXPECT_EQ(first.requirementText->text(), "You already own this expansion.");
     EXPECT_FALSE(first.purchaseButton->gameObject().activeSelf());
     EXPECT_TRUE(second.purchaseButton->interactable);
-    EXPECT_EQ(second.requirementText->text,
+    EXPECT_EQ(second.requirementText->text(),
               ExpansionListing::RequirementText(99, second.expansion()->RequiredLevel(), true));
-    EXPECT_EQ(first.priceText->text,
+    EXPECT_EQ(first.priceText->text(),
               "Price: $" + engine::FormatN(Decimal(first.expansion()->UnlockPrice()), 2));
 }
 
@@ -242,7 +244,7 @@ TEST_F(PCMonitorTest, OnlyThePressedExtraScreenShowsAndItsButtonIsOpaque) {
     }
     monitor->SetButton_Transprancy(*images[1]);
     for (std::size_t i = 0; i < 3; ++i) {
-        EXPECT_EQ(images[i]->color.a, i == 1 ? 1.0f : 0.5f) << i;
+        EXPECT_EQ(images[i]->color().a, i == 1 ? 1.0f : 0.5f) << i;
         EXPECT_EQ(monitor->SkinsButton[i].Screen->activeSelf(), i == 1) << i;
     }
 }
