@@ -108,19 +108,22 @@ struct RayQuery {
         nearest = {&p, hit.fraction, hit.normal};
     }
 
-    // Where the segment, cut at the nearest hit so far, enters the box (a little grown).
-    // Without branches: which side of a slab the ray meets first is as likely as not.
-    bool Enters(const RayNode& node, float& enter) const {
-        constexpr float grow = 1e-3f;
-        float near = 0.0f, far = all ? 1.0f : closest;
-        for (int i = 0; i < 3; ++i) {
-            const float t0 = (node.lo[i] - grow - start[i]) * inverse[i];
-            const float t1 = (node.hi[i] + grow - start[i]) * inverse[i];
-            near = std::max(near, std::min(t0, t1));
-            far = std::min(far, std::max(t0, t1));
+    // Where the segment, cut at the nearest hit so far, enters each child's box: past where
+    // it leaves for a child it misses. Without branches, so the four go side by side.
+    void Enters(const RayNode& node, float (&enter)[RayNode::Width],
+                float (&leave)[RayNode::Width]) const {
+        const float limit = all ? 1.0f : closest;
+        for (int c = 0; c < RayNode::Width; ++c) {
+            enter[c] = 0.0f;
+            leave[c] = limit;
         }
-        enter = near;
-        return near <= far;
+        for (int a = 0; a < 3; ++a)
+            for (int c = 0; c < RayNode::Width; ++c) {
+                const float t0 = (node.lo[a][c] - start[a]) * inverse[a];
+                const float t1 = (node.hi[a][c] - start[a]) * inverse[a];
+                enter[c] = std::max(enter[c], std::min(t0, t1));
+                leave[c] = std::min(leave[c], std::max(t0, t1));
+            }
     }
 
     QueryFilter filter;
@@ -134,41 +137,38 @@ struct RayQuery {
     std::vector<Found> found;                // if all
 };
 
-// A box-tree node a ray still has to visit, and where the ray enters its box.
+// A node or leaf (~leaf) a ray still has to visit, and where the ray enters its box.
 struct RayWalkEntry {
     std::int32_t node;
     float enter;
 };
 
-// Going to the nearer child first, a ray after the nearest hit can pass over every box that
-// starts beyond the hit found so far, which in a full store is most of them.
+// Going to the nearer children first, a ray after the nearest hit can pass over every box
+// that starts beyond the hit found so far, which in a full store is most of them.
 void Walk(const RayTree& tree, RayQuery& ray) {
     const std::vector<RayNode>& nodes = tree.nodes();
     if (nodes.empty()) return;
-    // One entry per level at most, and the root's.
-    std::array<RayWalkEntry, RayTree::MaxDepth + 2> stack;
+    // Each level down leaves at most three siblings waiting.
+    std::array<RayWalkEntry, 3 * RayTree::MaxDepth + RayNode::Width> stack;
     std::size_t size = 0;
-    float enter = 0.0f;
-    if (ray.Enters(nodes.front(), enter)) stack[size++] = {0, enter};
+    stack[size++] = {0, 0.0f};
     while (size > 0) {
         const RayWalkEntry top = stack[--size];
         if (!ray.all && top.enter > ray.closest) continue;
-        const RayNode& node = nodes[std::size_t(top.node)];
-        if (node.leaf >= 0) {
-            ray.Test(tree.leaves()[std::size_t(node.leaf)]);
+        if (top.node < 0) {
+            ray.Test(tree.leaves()[std::size_t(~top.node)]);
             continue;
         }
-        RayWalkEntry near{top.node + 1, 0.0f}, far{node.second, 0.0f};
-        const bool hitsNear = ray.Enters(nodes[std::size_t(near.node)], near.enter);
-        const bool hitsFar = ray.Enters(nodes[std::size_t(far.node)], far.enter);
-        if (hitsNear && hitsFar && far.enter < near.enter) std::swap(near, far);
-        if (hitsNear && hitsFar) {
-            stack[size++] = far;
-            stack[size++] = near;
-        } else if (hitsNear) {
-            stack[size++] = near;
-        } else if (hitsFar) {
-            stack[size++] = far;
+        const RayNode& node = nodes[std::size_t(top.node)];
+        float enter[RayNode::Width], leave[RayNode::Width];
+        ray.Enters(node, enter, leave);
+        // The children met go on the stack farthest first, so the nearest is taken next.
+        const std::size_t base = size;
+        for (int c = 0; c < node.count; ++c) {
+            if (!(enter[c] <= leave[c])) continue;
+            std::size_t k = size++;
+            for (; k > base && stack[k - 1].enter < enter[c]; --k) stack[k] = stack[k - 1];
+            stack[k] = {node.child[c], enter[c]};
         }
     }
 }

@@ -12,13 +12,6 @@ btTransform PoseOf(const btCollisionObject& object, int child) {
     return object.getWorldTransform() * compound.getChildTransform(child);
 }
 
-void SetBox(float (&lo)[3], float (&hi)[3], const btVector3& min, const btVector3& max) {
-    for (int i = 0; i < 3; ++i) {
-        lo[i] = min[i];
-        hi[i] = max[i];
-    }
-}
-
 } // namespace
 
 void RayTree::NoteMoved(const btCollisionObject& object) {
@@ -68,6 +61,26 @@ void RayTree::AddLeaf(const btCollisionObject& object, const btCollisionShape& s
     sources_.push_back({&object, &shape, child});
 }
 
+RayTree::Box RayTree::BoxAround(const btCollisionShape& shape, const btTransform& pose) {
+    btVector3 lo, hi;
+    shape.getAabb(pose, lo, hi);
+    Box box;
+    for (int i = 0; i < 3; ++i) {
+        box.lo[i] = lo[i] - Grow;
+        box.hi[i] = hi[i] + Grow;
+    }
+    return box;
+}
+
+RayTree::Box RayTree::Enclosing(const Box& a, const Box& b) {
+    Box box;
+    for (int i = 0; i < 3; ++i) {
+        box.lo[i] = std::min(a.lo[i], b.lo[i]);
+        box.hi[i] = std::max(a.hi[i], b.hi[i]);
+    }
+    return box;
+}
+
 // A few moved leaves widen their ancestors in place; once as many leaves have moved as the
 // tree holds, its splits may no longer fit the scene and it is built anew.
 void RayTree::Refit() {
@@ -78,72 +91,62 @@ void RayTree::Refit() {
     for (const btCollisionObject* object : moved_) {
         const auto it = leavesOf_.find(object);
         if (it == leavesOf_.end()) continue;
-        for (std::uint32_t i = 0; i < it->second.count; ++i) {
-            RefitLeaf(it->second.first + i);
-            movedLeaves_.push_back(it->second.first + i);
+        for (std::uint32_t leaf = it->second.first; leaf < it->second.first + it->second.count;
+             ++leaf) {
+            Place(leafSlot_[leaf], RefitLeaf(leaf));
+            movedLeaves_.push_back(leaf);
         }
     }
     moved_.clear();
     refitted_ += movedLeaves_.size();
     if (refitted_ > leaves_.size()) {
         Build();
-    } else if (movedLeaves_.size() * 16 > nodes_.size()) {
-        // Children follow their parents in the array: one pass from the back encloses all.
-        for (auto node = std::int32_t(nodes_.size()) - 1; node >= 0; --node)
-            if (nodes_[std::size_t(node)].leaf < 0) Enclose(node);
+    } else if (movedLeaves_.size() * 8 > nodes_.size()) {
+        // Children come after their parents: one pass from the back encloses them all.
+        for (auto node = std::int32_t(nodes_.size()) - 1; node > 0; --node)
+            Place(up_[std::size_t(node)], BoxOf(node));
     } else {
         for (const std::uint32_t leaf : movedLeaves_)
-            for (std::int32_t node = parents_[std::size_t(leafNode_[leaf])]; node >= 0;
-                 node = parents_[std::size_t(node)])
-                Enclose(node);
+            for (std::int32_t node = leafSlot_[leaf].node; up_[std::size_t(node)].node >= 0;
+                 node = up_[std::size_t(node)].node)
+                Place(up_[std::size_t(node)], BoxOf(node));
     }
 }
 
-void RayTree::RefitLeaf(std::uint32_t leaf) {
+RayTree::Box RayTree::RefitLeaf(std::uint32_t leaf) {
     const Source& source = sources_[leaf];
     const btTransform pose = PoseOf(*source.object, source.child);
     leaves_[leaf].target.pose = pose;
-    btVector3 lo, hi;
-    source.shape->getAabb(pose, lo, hi);
-    RayNode& node = nodes_[std::size_t(leafNode_[leaf])];
-    SetBox(node.lo, node.hi, lo, hi);
+    return BoxAround(*source.shape, pose);
 }
 
 void RayTree::Build() {
     refitted_ = 0;
     nodes_.clear();
-    parents_.clear();
-    leafNode_.assign(leaves_.size(), -1);
+    up_.clear();
+    halves_.clear();
     items_.clear();
+    leafSlot_.assign(leaves_.size(), {-1, 0});
     for (std::uint32_t leaf = 0; leaf < leaves_.size(); ++leaf) {
-        btVector3 lo, hi;
-        sources_[leaf].shape->getAabb(leaves_[leaf].target.pose, lo, hi);
-        Item item{};
-        SetBox(item.lo, item.hi, lo, hi);
-        for (int i = 0; i < 3; ++i) item.mid[i] = 0.5f * (item.lo[i] + item.hi[i]);
+        Item item;
+        item.box = BoxAround(*sources_[leaf].shape, leaves_[leaf].target.pose);
+        for (int i = 0; i < 3; ++i) item.mid[i] = 0.5f * (item.box.lo[i] + item.box.hi[i]);
         item.leaf = leaf;
         items_.push_back(item);
     }
     if (items_.empty()) return;
-    nodes_.reserve(2 * items_.size() - 1);
-    parents_.reserve(2 * items_.size() - 1);
-    BuildNode(0, std::uint32_t(items_.size()), -1);
+    halves_.reserve(2 * items_.size() - 1);
+    Halve(0, std::uint32_t(items_.size()));
+    Collapse(0, {-1, 0});
 }
 
-// Halves at the median along the widest spread of the boxes' centres: a ray's walk stays
-// within MaxDepth, and neighbours on the shop floor end up in the same branches.
-std::int32_t RayTree::BuildNode(std::uint32_t begin, std::uint32_t end, std::int32_t parent) {
-    const auto index = std::int32_t(nodes_.size());
-    nodes_.push_back({});
-    parents_.push_back(parent);
+// Halves at the median along the widest spread of the boxes' centres: the tree stays within
+// MaxDepth, and neighbours on the shop floor end up in the same branches.
+std::int32_t RayTree::Halve(std::uint32_t begin, std::uint32_t end) {
+    const auto index = std::int32_t(halves_.size());
+    halves_.push_back({});
     if (end - begin == 1) {
-        const Item& item = items_[begin];
-        RayNode& node = nodes_.back();
-        std::copy(std::begin(item.lo), std::end(item.lo), node.lo);
-        std::copy(std::begin(item.hi), std::end(item.hi), node.hi);
-        node.second = -1;
-        node.leaf = std::int32_t(item.leaf);
-        leafNode_[item.leaf] = index;
+        halves_.back() = {items_[begin].box, -1, std::int32_t(items_[begin].leaf)};
         return index;
     }
     float lo[3] = {items_[begin].mid[0], items_[begin].mid[1], items_[begin].mid[2]};
@@ -159,22 +162,69 @@ std::int32_t RayTree::BuildNode(std::uint32_t begin, std::uint32_t end, std::int
     const std::uint32_t mid = begin + (end - begin) / 2;
     std::nth_element(items_.begin() + begin, items_.begin() + mid, items_.begin() + end,
                      [axis](const Item& a, const Item& b) { return a.mid[axis] < b.mid[axis]; });
-    BuildNode(begin, mid, index);
-    const std::int32_t second = BuildNode(mid, end, index);
-    RayNode& node = nodes_[std::size_t(index)];
-    node.second = second;
-    node.leaf = -1;
-    Enclose(index);
+    Halve(begin, mid);
+    const std::int32_t second = Halve(mid, end);
+    halves_[std::size_t(index)] = {
+        Enclosing(halves_[std::size_t(index) + 1].box, halves_[std::size_t(second)].box), second,
+        -1};
     return index;
 }
 
-void RayTree::Enclose(std::int32_t index) {
-    RayNode& node = nodes_[std::size_t(index)];
-    const RayNode& a = nodes_[std::size_t(index) + 1];
-    const RayNode& b = nodes_[std::size_t(node.second)];
-    for (int i = 0; i < 3; ++i) {
-        node.lo[i] = std::min(a.lo[i], b.lo[i]);
-        node.hi[i] = std::max(a.hi[i], b.hi[i]);
+// A node of four from a half: its two halves, each split again unless it is a leaf.
+std::int32_t RayTree::Collapse(std::int32_t half, Slot up) {
+    const auto index = std::int32_t(nodes_.size());
+    nodes_.push_back({});
+    up_.push_back(up);
+    std::int32_t kids[RayNode::Width];
+    int count = 0;
+    const Half& top = halves_[std::size_t(half)];
+    if (top.second < 0) {
+        kids[count++] = half; // a lone leaf
+    } else {
+        for (const std::int32_t h : {half + 1, top.second}) {
+            const std::int32_t second = halves_[std::size_t(h)].second;
+            if (second < 0) {
+                kids[count++] = h;
+            } else {
+                kids[count++] = h + 1;
+                kids[count++] = second;
+            }
+        }
+    }
+    nodes_[std::size_t(index)].count = count;
+    for (int i = 0; i < count; ++i) {
+        const Half& kid = halves_[std::size_t(kids[i])];
+        const Slot slot{index, i};
+        std::int32_t child = ~kid.leaf;
+        if (kid.second < 0)
+            leafSlot_[std::size_t(kid.leaf)] = slot;
+        else
+            child = Collapse(kids[i], slot);
+        nodes_[std::size_t(index)].child[i] = child;
+        Place(slot, kid.box);
+    }
+    return index;
+}
+
+RayTree::Box RayTree::BoxOf(std::int32_t index) const {
+    const RayNode& node = nodes_[std::size_t(index)];
+    Box box;
+    for (int a = 0; a < 3; ++a) {
+        box.lo[a] = node.lo[a][0];
+        box.hi[a] = node.hi[a][0];
+        for (int i = 1; i < node.count; ++i) {
+            box.lo[a] = std::min(box.lo[a], node.lo[a][i]);
+            box.hi[a] = std::max(box.hi[a], node.hi[a][i]);
+        }
+    }
+    return box;
+}
+
+void RayTree::Place(Slot slot, const Box& box) {
+    RayNode& node = nodes_[std::size_t(slot.node)];
+    for (int a = 0; a < 3; ++a) {
+        node.lo[a][slot.index] = box.lo[a];
+        node.hi[a][slot.index] = box.hi[a];
     }
 }
 

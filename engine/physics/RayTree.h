@@ -16,13 +16,14 @@ namespace engine {
 
 struct ColliderProxy;
 
-// A node's box, and where to go from it. The first child of an inner node is the node right
-// after it; the second is `second`.
+// Up to four children side by side, their boxes laid out axis by axis, so one pass of the
+// slab test meets all four at once and a ray goes down two levels of halves per node.
 struct RayNode {
-    float lo[3];
-    std::int32_t second; // -1 for a leaf
-    float hi[3];
-    std::int32_t leaf; // index in RayTree::leaves(), -1 for an inner node
+    static constexpr int Width = 4;
+
+    float lo[3][Width], hi[3][Width];
+    std::int32_t child[Width]; // an inner node's index, or ~leaf (negative) for a leaf
+    std::int32_t count;        // children in use, the first ones
 };
 
 struct RayLeaf {
@@ -35,15 +36,19 @@ struct RayLeaf {
 // at the next query. Rays read it only after Update.
 class RayTree {
 public:
+    // Boxes are grown by this much, so a ray grazing a face still reaches the shape's own
+    // test, which decides.
+    static constexpr float Grow = 1e-3f;
+    // The deepest a node sits below the root, however many leaves there are.
+    static constexpr int MaxDepth = 24;
+
     void MarkStale() { stale_ = true; }
     void NoteMoved(const btCollisionObject& object);
     void Update(const btCollisionWorld& world);
 
+    // The root is the first node; empty when nothing can be hit.
     const std::vector<RayNode>& nodes() const { return nodes_; }
     const std::vector<RayLeaf>& leaves() const { return leaves_; }
-
-    // The deepest a leaf sits below the root; a walk never holds more than this many nodes.
-    static constexpr int MaxDepth = 48;
 
 private:
     // Where a leaf's pose comes from, read again when its object moves.
@@ -55,8 +60,22 @@ private:
     struct Range {
         std::uint32_t first, count;
     };
+    struct Box {
+        float lo[3], hi[3];
+    };
+    // A node's place in its parent: the box there is the node's (or the leaf's).
+    struct Slot {
+        std::int32_t node, index; // node -1: the root
+    };
+    // The tree is first built in halves, then every node takes its grandchildren.
+    struct Half {
+        Box box;
+        std::int32_t second; // -1 for a leaf
+        std::int32_t leaf;
+    };
     struct Item {
-        float lo[3], hi[3], mid[3];
+        Box box;
+        float mid[3];
         std::uint32_t leaf;
     };
 
@@ -64,17 +83,22 @@ private:
     void AddLeaf(const btCollisionObject& object, const btCollisionShape& shape, int child,
                  const btTransform& pose);
     void Refit();
-    void RefitLeaf(std::uint32_t leaf);
+    Box RefitLeaf(std::uint32_t leaf);
+    static Box BoxAround(const btCollisionShape& shape, const btTransform& pose);
+    static Box Enclosing(const Box& a, const Box& b);
     void Build();
-    std::int32_t BuildNode(std::uint32_t begin, std::uint32_t end, std::int32_t parent);
-    void Enclose(std::int32_t node);
+    std::int32_t Halve(std::uint32_t begin, std::uint32_t end);
+    std::int32_t Collapse(std::int32_t half, Slot up);
+    Box BoxOf(std::int32_t node) const;
+    void Place(Slot slot, const Box& box);
 
     std::vector<RayNode> nodes_;
-    std::vector<std::int32_t> parents_; // per node, -1 for the root
+    std::vector<Slot> up_; // per node
     std::vector<RayLeaf> leaves_;
-    std::vector<Source> sources_;        // per leaf
-    std::vector<std::int32_t> leafNode_; // per leaf
-    std::vector<Item> items_;            // scratch of Build
+    std::vector<Source> sources_; // per leaf
+    std::vector<Slot> leafSlot_;  // per leaf
+    std::vector<Item> items_;     // scratch of Build
+    std::vector<Half> halves_;    // scratch of Build
     std::unordered_map<const btCollisionObject*, Range> leavesOf_;
     std::vector<const btCollisionObject*> moved_;
     std::vector<std::uint32_t> movedLeaves_; // scratch of Refit
