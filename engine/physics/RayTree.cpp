@@ -33,8 +33,8 @@ void RayTree::Update(const btCollisionWorld& world) {
 void RayTree::Gather(const btCollisionWorld& world) {
     leaves_.clear();
     sources_.clear();
-    leavesOf_.clear();
     const btCollisionObjectArray& objects = world.getCollisionObjectArray();
+    leavesOf_.assign(std::size_t(objects.size()), {0, 0});
     for (int i = 0; i < objects.size(); ++i) {
         const btCollisionObject& object = *objects[i];
         const btCollisionShape& shape = *object.getCollisionShape();
@@ -46,8 +46,7 @@ void RayTree::Gather(const btCollisionWorld& world) {
         } else {
             AddLeaf(object, shape, -1, object.getWorldTransform());
         }
-        const auto count = std::uint32_t(leaves_.size()) - first;
-        if (count > 0) leavesOf_[&object] = {first, count};
+        leavesOf_[std::size_t(i)] = {first, std::uint32_t(leaves_.size()) - first};
     }
 }
 
@@ -89,10 +88,10 @@ void RayTree::Refit() {
     moved_.erase(std::unique(moved_.begin(), moved_.end()), moved_.end());
     movedLeaves_.clear();
     for (const btCollisionObject* object : moved_) {
-        const auto it = leavesOf_.find(object);
-        if (it == leavesOf_.end()) continue;
-        for (std::uint32_t leaf = it->second.first; leaf < it->second.first + it->second.count;
-             ++leaf) {
+        const auto index = std::size_t(object->getWorldArrayIndex());
+        if (index >= leavesOf_.size()) continue;
+        const Range range = leavesOf_[index];
+        for (std::uint32_t leaf = range.first; leaf < range.first + range.count; ++leaf) {
             Place(leafSlot_[leaf], RefitLeaf(leaf));
             movedLeaves_.push_back(leaf);
         }
@@ -126,11 +125,13 @@ void RayTree::Build() {
     up_.clear();
     halves_.clear();
     items_.clear();
+    boxes_.clear();
     leafSlot_.assign(leaves_.size(), {-1, 0});
     for (std::uint32_t leaf = 0; leaf < leaves_.size(); ++leaf) {
+        const Box& box =
+            boxes_.emplace_back(BoxAround(*sources_[leaf].shape, leaves_[leaf].target.pose));
         Item item;
-        item.box = BoxAround(*sources_[leaf].shape, leaves_[leaf].target.pose);
-        for (int i = 0; i < 3; ++i) item.mid[i] = 0.5f * (item.box.lo[i] + item.box.hi[i]);
+        for (int i = 0; i < 3; ++i) item.mid[i] = 0.5f * (box.lo[i] + box.hi[i]);
         item.leaf = leaf;
         items_.push_back(item);
     }
@@ -146,19 +147,23 @@ std::int32_t RayTree::Halve(std::uint32_t begin, std::uint32_t end) {
     const auto index = std::int32_t(halves_.size());
     halves_.push_back({});
     if (end - begin == 1) {
-        halves_.back() = {items_[begin].box, -1, std::int32_t(items_[begin].leaf)};
+        const std::uint32_t leaf = items_[begin].leaf;
+        halves_.back() = {boxes_[leaf], -1, std::int32_t(leaf)};
         return index;
     }
-    float lo[3] = {items_[begin].mid[0], items_[begin].mid[1], items_[begin].mid[2]};
-    float hi[3] = {lo[0], lo[1], lo[2]};
-    for (std::uint32_t i = begin + 1; i < end; ++i)
-        for (int a = 0; a < 3; ++a) {
-            lo[a] = std::min(lo[a], items_[i].mid[a]);
-            hi[a] = std::max(hi[a], items_[i].mid[a]);
-        }
     int axis = 0;
-    for (int a = 1; a < 3; ++a)
-        if (hi[a] - lo[a] > hi[axis] - lo[axis]) axis = a;
+    float widest = -1.0f;
+    for (int a = 0; a < 3; ++a) {
+        float lo = items_[begin].mid[a], hi = lo;
+        for (std::uint32_t i = begin + 1; i < end; ++i) {
+            lo = std::min(lo, items_[i].mid[a]);
+            hi = std::max(hi, items_[i].mid[a]);
+        }
+        if (hi - lo > widest) {
+            widest = hi - lo;
+            axis = a;
+        }
+    }
     const std::uint32_t mid = begin + (end - begin) / 2;
     std::nth_element(items_.begin() + begin, items_.begin() + mid, items_.begin() + end,
                      [axis](const Item& a, const Item& b) { return a.mid[axis] < b.mid[axis]; });

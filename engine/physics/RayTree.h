@@ -7,7 +7,6 @@
 #pragma once
 
 #include <cstdint>
-#include <unordered_map>
 #include <vector>
 
 #include "engine/physics/RayShapes.h"
@@ -74,7 +73,6 @@ private:
         std::int32_t leaf;
     };
     struct Item {
-        Box box;
         float mid[3];
         std::uint32_t leaf;
     };
@@ -97,9 +95,11 @@ private:
     std::vector<RayLeaf> leaves_;
     std::vector<Source> sources_; // per leaf
     std::vector<Slot> leafSlot_;  // per leaf
+    std::vector<Box> boxes_;      // per leaf, scratch of Build
     std::vector<Item> items_;     // scratch of Build
     std::vector<Half> halves_;    // scratch of Build
-    std::unordered_map<const btCollisionObject*, Range> leavesOf_;
+    // Per object, by its index in the Bullet world: no object came or went since Gather.
+    std::vector<Range> leavesOf_;
     std::vector<const btCollisionObject*> moved_;
     std::vector<std::uint32_t> movedLeaves_; // scratch of Refit
     std::size_t refitted_ = 0;               // leaves moved since the tree was last built
