@@ -1,9 +1,13 @@
 // engine/core/Object.h
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <new>
 #include <string>
+
+#include "engine/core/BlockPool.h"
 
 namespace engine {
 
@@ -21,6 +25,17 @@ public:
     virtual ~Object();
     Object(const Object&) = delete;
     Object& operator=(const Object&) = delete;
+
+    // Objects come and go by the thousand (every copy of a template), so they live in the
+    // engine's block pool rather than the general heap.
+    static void* operator new(std::size_t size) { return BlockPool::Allocate(size); }
+    static void operator delete(void* p, std::size_t size) noexcept { BlockPool::Free(p, size); }
+    static void* operator new(std::size_t size, std::align_val_t alignment) {
+        return ::operator new(size, alignment);
+    }
+    static void operator delete(void* p, std::size_t size, std::align_val_t alignment) noexcept {
+        ::operator delete(p, size, alignment);
+    }
 
     std::int64_t GetInstanceID() const { return instanceId_; }
     const std::shared_ptr<const ObjectTracker>& Tracker() const { return trackerView_; }

@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <utility>
+#include <vector>
+
 #include "Recorder.h"
 
 using namespace engine;
@@ -140,3 +144,54 @@ TEST_F(InstantiateTest, ComponentQueriesFollowHierarchyOrder) {
 }
 
 } // namespace
+
+// Freed objects' memory goes straight to the next objects of the same size, so a handle to a
+// destroyed object often names an address a live object now has: it must still read null,
+// and copies made in that memory must reference their own trees.
+TEST_F(InstantiateTest, HandlesStayNullWhenTheirMemoryIsReused) {
+    // Every object of a copied tree: its game objects and their components.
+    const auto objectsOf = [](GameObject& copy) {
+        std::vector<Object*> out;
+        for (GameObject* go : {&copy, &copy.transform().GetChild(0).gameObject()}) {
+            out.push_back(go);
+            for (const auto& c : go->Components()) out.push_back(c.get());
+        }
+        return out;
+    };
+    std::vector<std::pair<Handle<Object>, const Object*>> old;
+    std::vector<Handle<Linked>> oldLinks;
+    for (int i = 0; i < 50; ++i) {
+        GameObject* copy = world.Instantiate(*root);
+        for (Object* o : objectsOf(*copy)) old.emplace_back(o, o);
+        oldLinks.emplace_back(copy->GetComponent<Linked>());
+        Destroy(copy);
+    }
+    Step();
+
+    std::vector<GameObject*> fresh;
+    for (int i = 0; i < 200; ++i) fresh.push_back(world.Instantiate(*root));
+    fresh.push_back(world.Instantiate(*fresh.front())); // a copy of a copy in reused memory
+    std::vector<const Object*> live;
+    for (GameObject* go : fresh)
+        for (Object* o : objectsOf(*go)) live.push_back(o);
+    std::sort(live.begin(), live.end());
+    int reused = 0;
+    for (const auto& [handle, address] : old) {
+        EXPECT_FALSE(handle);
+        EXPECT_EQ(handle.Get(), nullptr);
+        if (std::binary_search(live.begin(), live.end(), address)) ++reused;
+    }
+    for (const Handle<Linked>& link : oldLinks) EXPECT_FALSE(link);
+    EXPECT_GT(reused, 0) << "no new object took a freed one's place; the test shows nothing";
+
+    for (GameObject* go : fresh) {
+        auto* link = go->GetComponent<Linked>();
+        GameObject* copiedChild = &go->transform().GetChild(0).gameObject();
+        EXPECT_EQ(Handle<GameObject>(go).Get(), go);
+        EXPECT_EQ(Handle<Linked>(link).Get(), link);
+        EXPECT_EQ(link->target.Get(), copiedChild);
+        EXPECT_EQ(link->peer.Get(), copiedChild->GetComponent<Linked>());
+        EXPECT_EQ(link->points[1].Get(), &go->transform());
+        EXPECT_EQ(link->outside.Get(), external);
+    }
+}
