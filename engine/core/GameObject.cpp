@@ -8,6 +8,7 @@ namespace engine {
 GameObject::GameObject(World& world, std::string name, bool isTemplate)
     : world_(&world), isTemplate_(isTemplate) {
     name_ = std::move(name);
+    components_.reserve(2); // the transform and, on nearly every object, one more
     auto transform = std::make_unique<Transform>();
     transform->gameObject_ = this;
     transform->type_ = &ComponentTypeOf<Transform>();

@@ -42,6 +42,10 @@ struct ReadContext {
 class RemapTable {
 public:
     void Reserve(std::size_t count) { entries_.reserve(count); }
+    void Clear() {
+        entries_.clear();
+        sorted_ = true;
+    }
     void Add(const Object* from, Object* to) {
         entries_.push_back({from, to});
         sorted_ = false;

@@ -1,7 +1,5 @@
 #include "engine/core/TreeCopy.h"
 
-#include <utility>
-
 namespace engine {
 
 namespace {
@@ -9,17 +7,16 @@ namespace {
 struct TreeCopier {
     World& target;
     bool asTemplate;
-    RemapTable table;
-    std::vector<std::pair<Component*, const Component*>> pairs;
+    TreeCopyScratch& scratch;
 
     GameObject* Copy(const GameObject& source, Transform* parent) {
         GameObject* copy = target.CreateObjectForBatch(source.GetName(), asTemplate);
-        table.Add(&source, copy);
+        scratch.table.Add(&source, copy);
         copy->SetTag(source.tag());
         copy->SetLayer(source.layer());
         Transform& t = copy->transform();
         const Transform& s = source.transform();
-        table.Add(&s, &t);
+        scratch.table.Add(&s, &t);
         t.SetLocalPosition(s.localPosition());
         t.SetLocalRotation(s.localRotation());
         t.SetLocalScale(s.localScale());
@@ -29,30 +26,49 @@ struct TreeCopier {
         const auto& components = source.Components();
         for (std::size_t i = 1; i < components.size(); ++i) {
             Component* clone = copy->AddComponent(components[i]->Type());
-            table.Add(components[i].get(), clone);
-            pairs.emplace_back(clone, components[i].get());
+            scratch.table.Add(components[i].get(), clone);
+            scratch.pairs.emplace_back(clone, components[i].get());
         }
         for (const Transform* child : s.Children()) Copy(child->gameObject(), &t);
         return copy;
     }
 };
 
+// Leaves the copies in scratch.copies and the rest of the scratch empty: it names objects
+// that may be gone by the next copy.
+void CopyInto(World& target, std::span<GameObject* const> roots, bool asTemplate,
+              TreeCopyScratch& scratch) {
+    scratch.copies.clear();
+    TreeCopier copier{target, asTemplate, scratch};
+    for (const GameObject* root : roots) scratch.copies.push_back(copier.Copy(*root, nullptr));
+    // The table is complete only now, so references may point anywhere in the batch.
+    for (auto& [clone, source] : scratch.pairs) {
+        scratch.fields.Copy(
+            [c = clone](FieldVisitor& v) { c->Reflect(v); },
+            [s = source](FieldVisitor& v) { const_cast<Component*>(s)->Reflect(v); });
+        RemapFields([c = clone](FieldVisitor& v) { c->Reflect(v); }, scratch.table);
+    }
+    scratch.table.Clear();
+    scratch.pairs.clear();
+}
+
 } // namespace
 
 std::vector<GameObject*> CopyTrees(World& target, std::span<GameObject* const> roots,
                                    bool asTemplate) {
-    TreeCopier copier{target, asTemplate, {}, {}};
-    std::vector<GameObject*> copies;
-    copies.reserve(roots.size());
-    for (const GameObject* root : roots) copies.push_back(copier.Copy(*root, nullptr));
-    // The table is complete only now, so references may point anywhere in the batch.
-    FieldCopier fields;
-    for (auto& [clone, source] : copier.pairs) {
-        fields.Copy([c = clone](FieldVisitor& v) { c->Reflect(v); },
-                    [s = source](FieldVisitor& v) { const_cast<Component*>(s)->Reflect(v); });
-        RemapFields([c = clone](FieldVisitor& v) { c->Reflect(v); }, copier.table);
-    }
-    return copies;
+    TreeCopyScratch scratch;
+    scratch.copies.reserve(roots.size());
+    CopyInto(target, roots, asTemplate, scratch);
+    return std::move(scratch.copies);
+}
+
+GameObject* CopyTree(World& target, const GameObject& root, bool asTemplate,
+                     TreeCopyScratch& scratch) {
+    GameObject* const source = const_cast<GameObject*>(&root);
+    CopyInto(target, std::span<GameObject* const>(&source, 1), asTemplate, scratch);
+    GameObject* copy = scratch.copies.front();
+    scratch.copies.clear();
+    return copy;
 }
 
 } // namespace engine

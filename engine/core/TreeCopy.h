@@ -2,11 +2,21 @@
 #pragma once
 
 #include <span>
+#include <utility>
 #include <vector>
 
 #include "engine/core/World.h"
 
 namespace engine {
+
+// What copying needs besides the copies themselves. A world keeps one between its copies,
+// so a burst of Instantiate calls allocates it once instead of once per copy.
+struct TreeCopyScratch {
+    RemapTable table;
+    std::vector<std::pair<Component*, const Component*>> pairs;
+    FieldCopier fields;
+    std::vector<GameObject*> copies;
+};
 
 // Copies trees of objects into `target` without a single lifecycle call: as templates
 // when `asTemplate`, else as a batch the caller wakes with World::ActivateBatch. Field
@@ -17,9 +27,13 @@ namespace engine {
 std::vector<GameObject*> CopyTrees(World& target, std::span<GameObject* const> roots,
                                    bool asTemplate);
 
+// One tree, with the storage of an earlier copy.
+GameObject* CopyTree(World& target, const GameObject& root, bool asTemplate,
+                     TreeCopyScratch& scratch);
+
 inline GameObject* CopyTree(World& target, const GameObject& root, bool asTemplate) {
-    GameObject* const source = const_cast<GameObject*>(&root);
-    return CopyTrees(target, std::span<GameObject* const>(&source, 1), asTemplate).front();
+    TreeCopyScratch scratch;
+    return CopyTree(target, root, asTemplate, scratch);
 }
 
 } // namespace engine

@@ -195,9 +195,14 @@ void World::ApplyActive(GameObject& go, bool parentActive) {
         }
         if (!active) routines_.StopAllOnObject(&go);
     }
-    // Copy: a hook may reparent children.
-    const std::vector<Transform*> children = go.transform_->Children();
-    for (Transform* child : children) ApplyActive(child->gameObject(), go.activeInHierarchy_);
+    // A snapshot: a hook may reparent children. By index, as the calls below push theirs.
+    const std::size_t first = activeChildren_.size();
+    const std::vector<Transform*>& children = go.transform_->Children();
+    activeChildren_.insert(activeChildren_.end(), children.begin(), children.end());
+    const std::size_t end = activeChildren_.size();
+    for (std::size_t i = first; i < end; ++i)
+        ApplyActive(activeChildren_[i]->gameObject(), go.activeInHierarchy_);
+    activeChildren_.resize(first);
 }
 
 // ---- creation ----------------------------------------------------------------------------
@@ -232,7 +237,11 @@ void World::ActivateBatch(GameObject& root) {
 }
 
 GameObject* World::CloneWithFields(const GameObject& original) {
-    GameObject* copy = CopyTree(*this, original, false);
+    // Taken while in use: a copy started from within this one works with storage of its own.
+    std::unique_ptr<TreeCopyScratch> scratch = std::move(copyScratch_);
+    if (!scratch) scratch = std::make_unique<TreeCopyScratch>();
+    GameObject* copy = CopyTree(*this, original, false, *scratch);
+    copyScratch_ = std::move(scratch);
     copy->SetName(original.GetName() + "(Clone)");
     return copy;
 }

@@ -20,6 +20,8 @@
 
 namespace engine {
 
+struct TreeCopyScratch;
+
 // Application-wide settings and notifications the game reads and tests raise.
 struct ApplicationState {
     int targetFrameRate = -1;
@@ -181,6 +183,10 @@ private:
     std::uint64_t transformEpoch_ = 0;
     std::uint64_t hierarchyEpoch_ = 0;
     std::vector<Transform*> movedTransforms_;
+    // Storage kept between calls: Instantiate's copy tables, and the children ApplyActive
+    // walks (a snapshot, as a hook may reparent them), one stack for the whole tree.
+    std::unique_ptr<TreeCopyScratch> copyScratch_;
+    std::vector<Transform*> activeChildren_;
 };
 
 // ---- free functions the game calls -------------------------------------------------------
