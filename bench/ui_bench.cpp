@@ -2,8 +2,10 @@
 // The widget layer's logic per frame on the shipped store's HUD with an order screen of 300
 // rows open over it: pointer routing, layout, scroll views and button tints. Nothing
 // changing must cost at most 0.1 ms a frame, one row's price changing each frame at most
-// 1 ms. The draw list the window would then build is timed beside it. A whole frame of the
-// shipped store with nothing changing spends at most 5 % of its time in the layout.
+// 1 ms. The draw lists the window then draws are timed beside it: kept between frames, they
+// must cost at most 0.02 ms a frame when nothing changes; a build from scratch, as every
+// frame once paid, is timed for comparison. A whole frame of the shipped store with nothing
+// changing spends at most 5 % of its time in the layout.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -118,21 +120,26 @@ double MsSince(Clock::time_point begin) {
 }
 
 // One frame of the widget layer: its logic (the hooks the world calls: pointers, layout,
-// scroll views, tints) and the draw list the window then draws.
+// scroll views, tints), the draw lists the window then draws, and, for comparison, the same
+// drawing built from scratch.
 struct FrameCost {
     double logicMs = 0;
     double drawMs = 0;
+    double freshMs = 0;
 };
 
-FrameCost UiFrame(UiSystem& ui, UiDrawList& list) {
+FrameCost UiFrame(UiSystem& ui, UiDrawList& fresh) {
     FrameCost cost;
     const Clock::time_point begin = Clock::now();
     ui.PreUpdate();
     ui.LateUpdate();
     cost.logicMs = MsSince(begin);
     const Clock::time_point drawBegin = Clock::now();
-    ui.BuildDrawList(list);
+    benchmark::DoNotOptimize(ui.DrawLists().size());
     cost.drawMs = MsSince(drawBegin);
+    const Clock::time_point freshBegin = Clock::now();
+    ui.BuildDrawList(fresh);
+    cost.freshMs = MsSince(freshBegin);
     return cost;
 }
 
@@ -146,16 +153,20 @@ bool StartStore(testsupport::StoreFixture& scene, benchmark::State& state) {
     return true;
 }
 
-void RunUiBench(benchmark::State& state, bool changeOneRow, double targetMs) {
+// Without a draw target the kept lists' cost is only reported.
+void RunUiBench(benchmark::State& state, bool changeOneRow, double targetMs,
+                double drawTargetMs = -1) {
     testsupport::StoreFixture scene;
     if (!StartStore(scene, state)) return;
     UiSystem& ui = UiSystem::Of(scene.harness.world);
     const std::vector<Label*> prices = OpenOrderScreen(Hud(scene.harness.world));
     UiDrawList list;
     UiFrame(ui, list);
-    double meanMs = 0, worstMs = 0, drawMs = 0;
+    double meanMs = 0, worstMs = 0, drawMs = 0, freshMs = 0;
+    int rebuilt = 0;
     for (auto _ : state) {
-        double logic = 0, draw = 0;
+        double logic = 0, draw = 0, built = 0;
+        rebuilt = 0;
         worstMs = 0;
         for (int frame = 0; frame < Frames; ++frame) {
             if (changeOneRow)
@@ -163,20 +174,27 @@ void RunUiBench(benchmark::State& state, bool changeOneRow, double targetMs) {
             const FrameCost cost = UiFrame(ui, list);
             logic += cost.logicMs;
             draw += cost.drawMs;
+            built += cost.freshMs;
+            rebuilt += ui.rebuiltCanvases();
             worstMs = std::max(worstMs, cost.logicMs);
         }
         meanMs = logic / Frames;
         drawMs = draw / Frames;
+        freshMs = built / Frames;
     }
     marlowick_bench::FigureAtMost(state, meanMs, targetMs);
+    if (drawTargetMs >= 0)
+        marlowick_bench::AlsoFigureAtMost(state, "draw_list", drawMs, drawTargetMs);
     state.counters["worst_ms"] = worstMs;
     state.counters["draw_list_ms"] = drawMs;
+    state.counters["fresh_draw_list_ms"] = freshMs;
+    state.counters["canvases_rebuilt"] = rebuilt;
     state.counters["relaid_roots"] = ui.layout().relaidRoots();
     state.counters["draw_commands"] = double(list.Commands().size());
 }
 
 void BM_UiFrameNothingChanges(benchmark::State& state) {
-    RunUiBench(state, false, 0.1);
+    RunUiBench(state, false, 0.1, 0.02);
 }
 BENCHMARK(BM_UiFrameNothingChanges)->Iterations(1)->Unit(benchmark::kMillisecond);
 

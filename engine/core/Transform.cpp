@@ -19,6 +19,7 @@ Vector3 Multiply(const Vector3& a, const Vector3& b) {
 
 void Transform::MarkDirty() {
     gameObject().world().NoteTransformChanged();
+    if (widget_) gameObject().world().NoteWidgetMoved(*this);
     MarkSubtreeDirty();
 }
 

@@ -72,6 +72,10 @@ public:
     // the system syncs what moved instead of reading every pose it mirrors.
     void Watch();
     void Unwatch();
+    // The widget layer marks the transforms it draws; a change of one's local pose is sent to
+    // the world's systems (WorldSystem::OnWidgetMoved), as the world's transform epoch rises
+    // with every 3D object too. An unmarked transform pays one test.
+    void MarkAsWidget() { widget_ = true; }
 
 private:
     friend class GameObject;
@@ -96,6 +100,7 @@ private:
     mutable Vector3 worldScale_ = Vector3::one;
     mutable bool dirty_ = true;
     std::uint32_t watchers_ = 0;
+    bool widget_ = false;
     std::size_t listIndex_ = Unlisted; // in the world's moved list
 };
 

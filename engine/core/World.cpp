@@ -495,6 +495,10 @@ void World::NoteParentChanged(Transform& moved, Transform* oldParent) {
     ForEachSystem([&](WorldSystem& s) { s.OnParentChanged(moved, oldParent); });
 }
 
+void World::NoteWidgetMoved(Transform& moved) {
+    ForEachSystem([&](WorldSystem& s) { s.OnWidgetMoved(moved); });
+}
+
 void World::SetRandomSource(RandomSource* source) {
     random_ = source ? source : &ownRandom_;
 }

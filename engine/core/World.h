@@ -106,6 +106,7 @@ public:
     // that keep what they found up or down the tree; they also hear which one moved.
     std::uint64_t hierarchyEpoch() const { return hierarchyEpoch_; }
     void NoteParentChanged(Transform& moved, Transform* oldParent);
+    void NoteWidgetMoved(Transform& moved);
     // Hands over the watched transforms moved since the last take (see Transform::Watch)
     // and keeps `into`'s storage for the next list, so a caller that takes every query
     // allocates nothing. One taker per world: the physics world.

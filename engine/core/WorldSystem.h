@@ -20,6 +20,8 @@ public:
     // An object changed parent or its place among its siblings, or left its parent for good
     // (destroyed); `oldParent` is where it was, null for a root.
     virtual void OnParentChanged(Transform& /*moved*/, Transform* /*oldParent*/) {}
+    // The local pose of a transform marked as a widget's changed (Transform::MarkAsWidget).
+    virtual void OnWidgetMoved(Transform& /*moved*/) {}
 };
 
 } // namespace engine

@@ -1,15 +1,19 @@
 #include "engine/ui/CanvasGroup.h"
 
+#include "engine/ui/UiSystem.h"
+
 namespace engine {
 
 void CanvasGroup::SetAlpha(float value) {
     if (value == alpha_) return;
     alpha_ = value;
+    NoteDrawChange(gameObject());
 }
 
 void CanvasGroup::SetIgnoreParentGroups(bool value) {
     if (value == ignoreParentGroups_) return;
     ignoreParentGroups_ = value;
+    NoteDrawChange(gameObject());
 }
 
 void CanvasGroup::Reflect(FieldVisitor& v) {
@@ -18,6 +22,7 @@ void CanvasGroup::Reflect(FieldVisitor& v) {
     v("interactable", interactable);
     v("blocksRaycasts", blocksRaycasts);
     v("ignoreParentGroups", ignoreParentGroups_);
+    NoteDrawChange(gameObject());
 }
 
 } // namespace engine

@@ -4,6 +4,7 @@
 #include "engine/core/MathFields.h"
 #include "engine/ui/LayoutTracker.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/UiSystem.h"
 
 namespace engine {
 
@@ -17,10 +18,16 @@ bool Graphic::PreferredSize(int, float, float&) const {
 
 void Graphic::OnEnable() {
     NoteWidgetToggled(gameObject());
+    NoteDrawn();
 }
 
 void Graphic::OnDisable() {
     NoteWidgetToggled(gameObject());
+    NoteDrawn();
+}
+
+void Graphic::NoteDrawn() const {
+    NoteDrawChange(gameObject());
 }
 
 namespace {
@@ -35,16 +42,19 @@ bool Same(const Color& a, const Color& b) {
 void Graphic::SetColor(const Color& value) {
     if (Same(value, color_)) return;
     color_ = value;
+    NoteDrawn();
 }
 
 void Graphic::SetAlpha(float a) {
     if (a == color_.a) return;
     color_.a = a;
+    NoteDrawn();
 }
 
 void Graphic::SetStateTint(const Color& tint) {
     if (Same(tint, tint_)) return;
     tint_ = tint;
+    NoteDrawn();
 }
 
 Color Graphic::DrawColor(const UiDrawContext& context) const {
@@ -57,6 +67,7 @@ void Graphic::Reflect(FieldVisitor& v) {
     Behaviour::Reflect(v);
     v("color", color_);
     v("raycastTarget", raycastTarget);
+    NoteDrawn(); // a scene or template may have written any field
 }
 
 } // namespace engine

@@ -35,13 +35,15 @@ public:
 
 protected:
     Color DrawColor(const UiDrawContext& context) const;
-    // Stores a field the drawing reads; true when the value changed.
+    // Stores a field the drawing reads, telling the widget layer when the value changed.
     template <class T>
     bool Store(T& field, const T& value) {
         if (field == value) return false;
         field = value;
+        NoteDrawn();
         return true;
     }
+    void NoteDrawn() const;
     // What the graphic shows sizes its widget, so turning it on or off tells the layout.
     void OnEnable() override;
     void OnDisable() override;

@@ -110,7 +110,9 @@ void Image::SetSprite(Sprite value) {
                       value.pixelsPerUnit == sprite_.pixelsPerUnit &&
                       value.runtimeTexture == sprite_.runtimeTexture;
     sprite_ = std::move(value);
-    if (!same) NoteLayoutChange(gameObject(), LayoutTracker::Change::Content);
+    if (same) return;
+    NoteLayoutChange(gameObject(), LayoutTracker::Change::Content);
+    NoteDrawn();
 }
 
 void Image::SetType(ImageType value) {

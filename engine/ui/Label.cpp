@@ -38,6 +38,7 @@ void Label::SetText(std::string value) {
     if (value == text_) return;
     text_ = std::move(value);
     NoteLayoutChange(gameObject(), LayoutTracker::Change::Content);
+    NoteDrawn();
 }
 
 void Label::SetFontSize(float value) {
@@ -80,6 +81,7 @@ void Label::SetLineSpacing(float value) {
 void Label::SetSprites(std::vector<Sprite> value) {
     sprites_ = std::move(value);
     NoteLayoutChange(gameObject(), LayoutTracker::Change::Content);
+    NoteDrawn();
 }
 
 template <class T>

@@ -168,6 +168,7 @@ void LayoutTracker::Update(const std::vector<Canvas*>& canvases) {
             UiLayout::Run(*root.object, parentSize, mark_, whole);
         else
             UiLayout::RunInParent(*root.object, parentSize, mark_, whole);
+        NoteDrawChange(*root.object); // the pass writes the rectangles past their setters
         root.dirty = root.whole = false;
         root.parentSize = parentSize;
         ++relaid_;

@@ -10,6 +10,10 @@ namespace engine {
 class RectMask final : public Behaviour {
 public:
     void Reflect(FieldVisitor& v) override { Behaviour::Reflect(v); }
+
+protected:
+    void OnEnable() override;
+    void OnDisable() override;
 };
 
 } // namespace engine

@@ -95,6 +95,7 @@ RectSpace RectTransform::ParentSpace() const {
 
 void RectTransform::NoteResized() {
     NoteLayoutChange(gameObject(), LayoutTracker::Change::Content);
+    NoteDrawChange(gameObject());
 }
 
 void RectTransform::SetAnchorMin(Vector2 value) {
@@ -124,6 +125,7 @@ void RectTransform::SetPivot(Vector2 value) {
 void RectTransform::SetAnchoredPosition(Vector2 value) {
     if (Same(value, anchoredPosition)) return;
     anchoredPosition = value;
+    NoteDrawChange(gameObject());
     const Transform* parent = transform().parent();
     const RectTransform* prt =
         parent ? parent->gameObject().GetComponent<RectTransform>() : nullptr;
@@ -171,6 +173,7 @@ void RectTransform::Reflect(FieldVisitor& v) {
     v("pivot", pivot);
     v("anchoredPosition", anchoredPosition);
     v("sizeDelta", sizeDelta);
+    NoteDrawChange(gameObject());
 }
 
 bool RectangleContainsScreenPoint(const RectTransform& rect, Vector2 screenPoint) {

@@ -77,4 +77,24 @@ void UiDrawList::PopClip() {
     commands_.push_back(cmd);
 }
 
+void UiDrawList::Append(const UiDrawList& other) {
+    const auto offset = std::uint32_t(vertices_.size());
+    vertices_.insert(vertices_.end(), other.vertices_.begin(), other.vertices_.end());
+    for (UiDrawCommand cmd : other.commands_) {
+        if (cmd.kind != UiDrawCommand::Kind::Triangles) {
+            commands_.push_back(std::move(cmd));
+            continue;
+        }
+        cmd.first += offset;
+        // As AddTriangle batches: triangles of one texture right after each other share one.
+        if (!commands_.empty() && commands_.back().kind == UiDrawCommand::Kind::Triangles &&
+            commands_.back().texture == cmd.texture &&
+            commands_.back().first + commands_.back().count == cmd.first) {
+            commands_.back().count += cmd.count;
+            continue;
+        }
+        commands_.push_back(std::move(cmd));
+    }
+}
+
 } // namespace engine

@@ -58,6 +58,8 @@ public:
     void AddGlyph(char32_t codepoint, FontFace face, Vector2 pen, float emSize, const Color& color);
     void PushClip(const Rect& screen);
     void PopClip();
+    // Adds another list's drawing after this one's, as if drawn here.
+    void Append(const UiDrawList& other);
 
     const std::vector<UiVertex>& Vertices() const { return vertices_; }
     const std::vector<UiDrawCommand>& Commands() const { return commands_; }

@@ -135,11 +135,10 @@ void DrawUiList(const UiDrawList& list, ImDrawList& drawList, float screenWidth,
 }
 
 void DrawCanvases(World& world, ImDrawList& drawList, const UiTextureIds& textureIds) {
-    const UiSystem& ui = UiSystem::Of(world);
-    UiDrawList list;
-    ui.BuildDrawList(list);
-    DrawUiList(list, drawList, ui.screenSize().x, ui.screenSize().y, ui.resources().fonts,
-               textureIds);
+    UiSystem& ui = UiSystem::Of(world);
+    const Vector2 screen = ui.screenSize();
+    for (const UiDrawList* list : ui.DrawLists())
+        DrawUiList(*list, drawList, screen.x, screen.y, ui.resources().fonts, textureIds);
 }
 
 bool DrawCanvasesInImGuiFrame(World& world, const UiTextureIds& textureIds) {

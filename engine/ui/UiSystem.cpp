@@ -96,8 +96,10 @@ void CollectHits(GameObject& go, const RectSpace& space, bool blocks, const Rect
     }
 }
 
+// With `mark`, the transforms drawn are marked as widgets, so their moves redraw the canvas.
 void DrawTree(const GameObject& go, const RectSpace& space, float alpha, UiDrawList& list,
-              const UiResources& resources) {
+              const UiResources& resources, bool mark) {
+    if (mark) go.transform().MarkAsWidget();
     UiParts scratch;
     const UiParts& parts = UiParts::Of(go, scratch);
     if (const CanvasGroup* group = parts.canvasGroup)
@@ -110,12 +112,27 @@ void DrawTree(const GameObject& go, const RectSpace& space, float alpha, UiDrawL
         if (g->enabled()) g->Populate(context);
     for (const Transform* child : go.transform().Children()) {
         const GameObject& cg = child->gameObject();
-        if (cg.activeInHierarchy()) DrawTree(cg, SpaceBelow(space, cg), alpha, list, resources);
+        if (cg.activeInHierarchy())
+            DrawTree(cg, SpaceBelow(space, cg), alpha, list, resources, mark);
     }
     if (mask) list.PopClip();
 }
 
 // Whether the widget is under a canvas the frame lays out and draws.
+bool SameSpace(const RectSpace& a, const RectSpace& b) {
+    return a.origin.x == b.origin.x && a.origin.y == b.origin.y && a.scale.x == b.scale.x &&
+           a.scale.y == b.scale.y && a.rect.x == b.rect.x && a.rect.y == b.rect.y &&
+           a.rect.width == b.rect.width && a.rect.height == b.rect.height;
+}
+
+// The topmost canvas at or above the object, which draws it if it is a root canvas.
+const Canvas* TopCanvas(const GameObject& object) {
+    const Canvas* top = nullptr;
+    for (const Transform* t = &object.transform(); t; t = t->parent())
+        if (const Canvas* c = t->gameObject().GetComponent<Canvas>()) top = c;
+    return top;
+}
+
 bool IsUnderLiveCanvas(const Component& widget, const std::vector<Canvas*>& canvases) {
     const Canvas* top = nullptr;
     for (const Transform* t = &widget.transform(); t; t = t->parent())
@@ -159,10 +176,13 @@ UiSystem& UiSystem::Current() {
 void UiSystem::AddCanvas(Canvas& canvas) {
     if (std::find(canvases_.begin(), canvases_.end(), &canvas) == canvases_.end())
         canvases_.push_back(&canvas);
+    NoteDrawChange(canvas.gameObject()); // a canvas inside another is drawn as part of it
 }
 
 void UiSystem::RemoveCanvas(Canvas& canvas) {
     std::erase(canvases_, &canvas);
+    std::erase_if(draws_, [&](const CanvasDraw& d) { return d.canvas == &canvas; });
+    NoteDrawChange(canvas.gameObject());
 }
 
 void UiSystem::AddSelectable(Selectable& selectable) {
@@ -377,6 +397,12 @@ void UiSystem::LateUpdate() {
 
 void UiSystem::OnParentChanged(Transform& moved, Transform* oldParent) {
     layout_.NoteMoved(moved, oldParent);
+    NoteDrawChange(moved.gameObject());
+    if (oldParent) NoteDrawChange(oldParent->gameObject());
+}
+
+void UiSystem::OnWidgetMoved(Transform& moved) {
+    NoteDrawChange(moved.gameObject());
 }
 
 void UiSystem::Render() {
@@ -386,7 +412,52 @@ void UiSystem::Render() {
 void UiSystem::BuildDrawList(UiDrawList& list) const {
     list.Clear();
     for (Canvas* canvas : Canvases())
-        DrawTree(canvas->gameObject(), canvas->RootSpace(), 1.0f, list, resources_);
+        DrawTree(canvas->gameObject(), canvas->RootSpace(), 1.0f, list, resources_, false);
+}
+
+UiSystem::CanvasDraw& UiSystem::DrawOf(const Canvas& canvas) {
+    for (CanvasDraw& d : draws_)
+        if (d.canvas == &canvas) return d;
+    draws_.emplace_back().canvas = &canvas;
+    return draws_.back();
+}
+
+const std::vector<const UiDrawList*>& UiSystem::DrawLists() {
+    const std::vector<Canvas*> canvases = Canvases();
+    // A canvas that stopped drawing on its own (turned off, now inside another) is built
+    // afresh if it comes back.
+    std::erase_if(draws_, [&](const CanvasDraw& d) {
+        return std::find(canvases.begin(), canvases.end(), d.canvas) == canvases.end();
+    });
+    rebuilt_ = 0;
+    for (const Canvas* canvas : canvases) {
+        CanvasDraw& d = DrawOf(*canvas);
+        const RectSpace space = canvas->RootSpace();
+        if (!d.dirty && SameSpace(space, d.space)) continue;
+        d.list.Clear();
+        DrawTree(canvas->gameObject(), space, 1.0f, d.list, resources_, true);
+        d.space = space;
+        d.dirty = false;
+        ++rebuilt_;
+    }
+    drawOrder_.clear();
+    for (const Canvas* canvas : canvases) drawOrder_.push_back(&DrawOf(*canvas).list);
+    return drawOrder_;
+}
+
+void UiSystem::NoteDrawChange(const GameObject& object) {
+    if (draws_.empty()) return;
+    const Canvas* top = TopCanvas(object);
+    for (CanvasDraw& d : draws_)
+        if (d.canvas == top) d.dirty = true;
+}
+
+void UiSystem::InvalidateDrawLists() {
+    for (CanvasDraw& d : draws_) d.dirty = true;
+}
+
+void NoteDrawChange(const GameObject& object) {
+    if (UiSystem* ui = object.world().GetSystem<UiSystem>()) ui->NoteDrawChange(object);
 }
 
 } // namespace engine

@@ -9,6 +9,8 @@
 #include "engine/input/InputSystem.h"
 #include "engine/ui/LayoutTracker.h"
 #include "engine/ui/PointerEvents.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/UiDrawList.h"
 #include "engine/ui/UiImGui.h"
 #include "engine/ui/UiResources.h"
 
@@ -18,7 +20,6 @@ class Canvas;
 class GameObject;
 class ScrollRect;
 class Selectable;
-class UiDrawList;
 class World;
 
 // The widget layer of a world: keeps the canvases, routes the pointers to the widgets, runs
@@ -32,6 +33,15 @@ class World;
 // views move and selectables refresh their tints; at Render, when the window's ImGui frame is
 // open, the canvases are drawn (see UiImGui.h). Scroll views and selectables register while
 // enabled, so the frame steps them without looking for them.
+//
+// What is drawn is kept per root canvas between frames and built again only for a canvas
+// where something it draws changed, so a change on the HUD does not rebuild a long list on
+// another canvas. Nothing is compared frame by frame: the widgets' setters (colours, fills,
+// sprites, texts, rectangles, canvas groups), widgets turning on or off, objects changing
+// parent, place or being destroyed, the layout laying a root out again and a drawn transform
+// moving (Transform::MarkAsWidget) each mark their canvas; only the space a canvas gives its
+// widgets (the screen size, the canvas's scaling) is compared, one per canvas. Replacing the
+// fonts or the texture source needs InvalidateDrawLists.
 //
 // Hit testing: the topmost raycast target under the point wins — canvases by sorting order,
 // within a canvas the last drawn (later siblings over earlier ones, children over parents).
@@ -87,10 +97,21 @@ public:
     void LateUpdate() override;
     void Render() override;
     void OnParentChanged(Transform& moved, Transform* oldParent) override;
+    void OnWidgetMoved(Transform& moved) override;
     // Runs the layout now where it changed, e.g. to read rectangles right after building
     // widgets.
     void UpdateLayout();
+    // Builds what the canvases draw from scratch, into one list.
     void BuildDrawList(UiDrawList& list) const;
+    // What the canvases draw, one list per enabled root canvas in drawing order, each built
+    // again only when something it draws changed. Valid until the next call.
+    const std::vector<const UiDrawList*>& DrawLists();
+    // How many canvases the last DrawLists built again, for tests and benches.
+    int rebuiltCanvases() const { return rebuilt_; }
+    // Something drawn at or below the object changed: its root canvas is built again.
+    void NoteDrawChange(const GameObject& object);
+    // Every canvas is built again (the fonts or the texture source were replaced).
+    void InvalidateDrawLists();
 
 private:
     struct PointerTrack {
@@ -110,6 +131,14 @@ private:
     PointerEventData MakeData(const PointerTrack& track, const PointerState& pointer,
                               GameObject* hit) const;
 
+    struct CanvasDraw {
+        const Canvas* canvas = nullptr;
+        RectSpace space; // what it was built for
+        UiDrawList list;
+        bool dirty = true;
+    };
+    CanvasDraw& DrawOf(const Canvas& canvas);
+
     World* world_;
     InputSystem* input_;
     UiResources resources_;
@@ -119,6 +148,12 @@ private:
     LayoutTracker layout_;
     std::vector<PointerTrack> tracks_;
     UiTextureIds textureIds_;
+    std::vector<CanvasDraw> draws_;
+    std::vector<const UiDrawList*> drawOrder_;
+    int rebuilt_ = 0;
 };
+
+// Tells the widget layer of the object's world that something it draws changed.
+void NoteDrawChange(const GameObject& object);
 
 } // namespace engine
