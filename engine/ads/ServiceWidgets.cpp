@@ -24,9 +24,10 @@ GameObject* MakeWidget(GameObject& parent, const std::string& name, const Placem
     GameObject* go = GameObject::Create(name);
     go->transform().SetParent(&parent.transform(), false);
     auto* rect = go->AddComponent<RectTransform>();
-    rect->anchorMin = rect->anchorMax = rect->pivot = placement.anchor;
+    rect->SetAnchors(placement.anchor, placement.anchor);
+    rect->SetPivot(placement.anchor);
     rect->SetAnchoredPosition(placement.offset);
-    rect->sizeDelta = placement.size;
+    rect->SetSizeDelta(placement.size);
     return go;
 }
 

@@ -77,10 +77,10 @@ void Dropdown::Show() {
     layout->childForceExpandHeight = false;
     RectTransform* listRect = list->GetComponent<RectTransform>();
     const Rect r = own->rect();
-    listRect->pivot = {0.0f, 1.0f};
-    listRect->sizeDelta = {r.width, itemHeight * float(options.size())};
+    listRect->SetPivot({0.0f, 1.0f});
+    listRect->SetSizeDelta({r.width, itemHeight * float(options.size())});
     const Rect screen = own->GetWorldRect();
-    const float listScreenHeight = listRect->sizeDelta.y * own->Space().scale.y;
+    const float listScreenHeight = listRect->sizeDelta().y * own->Space().scale.y;
     if (screen.yMin() - listScreenHeight >= 0) {
         listRect->SetPosition({screen.xMin(), screen.yMin()});
     } else {
@@ -101,7 +101,7 @@ void Dropdown::Show() {
         GameObject* text = CreateWidget(world, "Item Label", item->transform());
         RectTransform* textRect = text->GetComponent<RectTransform>();
         textRect->Stretch();
-        textRect->sizeDelta = {-20.0f, 0.0f};
+        textRect->SetSizeDelta({-20.0f, 0.0f});
         auto* label = text->AddComponent<Label>();
         label->SetText(options[i].text);
         label->SetFontSize(itemFontSize);

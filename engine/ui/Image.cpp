@@ -143,7 +143,7 @@ void Image::SetNativeSize() {
     RectTransform* rt = rectTransform();
     const Vector2 natural = NaturalSize();
     if (!rt || natural.x <= 0 || natural.y <= 0) return;
-    rt->SetAnchorMax(rt->anchorMin);
+    rt->SetAnchorMax(rt->anchorMin());
     rt->SetSizeDelta(natural);
 }
 

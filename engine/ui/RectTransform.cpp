@@ -65,17 +65,18 @@ Rect RectSpace::ScreenRect() const {
 
 RectSpace RectTransform::ChildSpace(const RectSpace& parent, const RectTransform& child) {
     const Rect& p = parent.rect;
-    const Vector2 anchorLow = p.min() + Vector2::Scale(p.size(), child.anchorMin);
-    const Vector2 anchorHigh = p.min() + Vector2::Scale(p.size(), child.anchorMax);
+    const Vector2 anchorLow = p.min() + Vector2::Scale(p.size(), child.anchorMin_);
+    const Vector2 anchorHigh = p.min() + Vector2::Scale(p.size(), child.anchorMax_);
     const Vector2 span = anchorHigh - anchorLow;
-    const Vector2 size = span + child.sizeDelta;
-    const Vector2 pivotAt = anchorLow + Vector2::Scale(span, child.pivot) + child.anchoredPosition;
+    const Vector2 size = span + child.sizeDelta_;
+    const Vector2 pivotAt =
+        anchorLow + Vector2::Scale(span, child.pivot_) + child.anchoredPosition_;
     const Vector3 localScale = child.transform().localScale();
 
     RectSpace s;
     s.origin = parent.ToScreen(pivotAt);
     s.scale = Vector2::Scale(parent.scale, {localScale.x, localScale.y});
-    s.rect = Rect(-Vector2::Scale(child.pivot, size), size);
+    s.rect = Rect(-Vector2::Scale(child.pivot_, size), size);
     return s;
 }
 
@@ -99,14 +100,14 @@ void RectTransform::NoteResized() {
 }
 
 void RectTransform::SetAnchorMin(Vector2 value) {
-    if (Same(value, anchorMin)) return;
-    anchorMin = value;
+    if (Same(value, anchorMin_)) return;
+    anchorMin_ = value;
     NoteResized();
 }
 
 void RectTransform::SetAnchorMax(Vector2 value) {
-    if (Same(value, anchorMax)) return;
-    anchorMax = value;
+    if (Same(value, anchorMax_)) return;
+    anchorMax_ = value;
     NoteResized();
 }
 
@@ -116,15 +117,15 @@ void RectTransform::SetAnchors(Vector2 min, Vector2 max) {
 }
 
 void RectTransform::SetPivot(Vector2 value) {
-    if (Same(value, pivot)) return;
-    pivot = value;
+    if (Same(value, pivot_)) return;
+    pivot_ = value;
     NoteResized();
 }
 
 // The pass reads no position, but it puts a group's children back where they belong.
 void RectTransform::SetAnchoredPosition(Vector2 value) {
-    if (Same(value, anchoredPosition)) return;
-    anchoredPosition = value;
+    if (Same(value, anchoredPosition_)) return;
+    anchoredPosition_ = value;
     NoteDrawChange(gameObject());
     const Transform* parent = transform().parent();
     const RectTransform* prt =
@@ -133,23 +134,23 @@ void RectTransform::SetAnchoredPosition(Vector2 value) {
 }
 
 void RectTransform::SetSizeDelta(Vector2 value) {
-    if (Same(value, sizeDelta)) return;
-    sizeDelta = value;
+    if (Same(value, sizeDelta_)) return;
+    sizeDelta_ = value;
     NoteResized();
 }
 
 void RectTransform::SetPosition(Vector2 screen) {
     const RectSpace parent = ParentSpace();
     const Vector2 delta = screen - Space().origin;
-    SetAnchoredPosition(anchoredPosition + Vector2(SafeDivide(delta.x, parent.scale.x),
-                                                   SafeDivide(delta.y, parent.scale.y)));
+    SetAnchoredPosition(anchoredPosition_ + Vector2(SafeDivide(delta.x, parent.scale.x),
+                                                    SafeDivide(delta.y, parent.scale.y)));
 }
 
 void RectTransform::SetSizeWithCurrentAnchors(int axis, float size) {
     const RectSpace parent = ParentSpace();
     const int a = axis == 0 ? 0 : 1;
-    const float span = parent.rect.size()[a] * (anchorMax[a] - anchorMin[a]);
-    Vector2 delta = sizeDelta;
+    const float span = parent.rect.size()[a] * (anchorMax_[a] - anchorMin_[a]);
+    Vector2 delta = sizeDelta_;
     delta[a] = size - span;
     SetSizeDelta(delta);
 }
@@ -168,11 +169,11 @@ void RectTransform::CollectParts() const {
 
 void RectTransform::Reflect(FieldVisitor& v) {
     Component::Reflect(v);
-    v("anchorMin", anchorMin);
-    v("anchorMax", anchorMax);
-    v("pivot", pivot);
-    v("anchoredPosition", anchoredPosition);
-    v("sizeDelta", sizeDelta);
+    v("anchorMin", anchorMin_);
+    v("anchorMax", anchorMax_);
+    v("pivot", pivot_);
+    v("anchoredPosition", anchoredPosition_);
+    v("sizeDelta", sizeDelta_);
     NoteDrawChange(gameObject());
 }
 

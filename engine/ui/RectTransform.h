@@ -30,18 +30,18 @@ struct RectSpace {
 // added to that span. anchoredPosition moves the pivot away from the anchor point (between
 // the anchors, weighted by the pivot). Layout groups and size fitters write these fields of
 // the widgets they drive during the widget layer's layout pass. Everything else writes them
-// through the setters, which tell the layout (see LayoutTracker.h).
+// through the setters, which tell the layout and the drawing (see LayoutTracker.h).
 //
 // Screen coordinates are pixels of the drawable with the origin bottom-left, y up. The
 // rectangle is computed from the fields on every call (cheap: a walk to the canvas), so it
 // is never stale, except for what the next layout pass will change.
 class RectTransform final : public Component {
 public:
-    Vector2 anchorMin{0.5f, 0.5f};
-    Vector2 anchorMax{0.5f, 0.5f};
-    Vector2 pivot{0.5f, 0.5f};
-    Vector2 anchoredPosition;
-    Vector2 sizeDelta{100.0f, 100.0f};
+    Vector2 anchorMin() const { return anchorMin_; }
+    Vector2 anchorMax() const { return anchorMax_; }
+    Vector2 pivot() const { return pivot_; }
+    Vector2 anchoredPosition() const { return anchoredPosition_; }
+    Vector2 sizeDelta() const { return sizeDelta_; }
 
     void SetAnchorMin(Vector2 value);
     void SetAnchorMax(Vector2 value);
@@ -94,6 +94,11 @@ private:
         float flexible[2] = {0, 0};
         float size[2] = {0, 0};
     };
+    Vector2 anchorMin_{0.5f, 0.5f};
+    Vector2 anchorMax_{0.5f, 0.5f};
+    Vector2 pivot_{0.5f, 0.5f};
+    Vector2 anchoredPosition_;
+    Vector2 sizeDelta_{100.0f, 100.0f};
     LayoutScratch layout_;
     // Which pass of the layout tracker found a layout group or size fitter at or below this
     // widget; the layout visits only such widgets and the children of groups.

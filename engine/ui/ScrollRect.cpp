@@ -60,10 +60,10 @@ Vector2 ScrollRect::Offset(Vector2 delta) const {
         if (size < viewSize) {
             const float excess = viewSize - size;
             if (a == 0) {
-                b.x -= excess * c->pivot.x;
+                b.x -= excess * c->pivot().x;
                 b.width = viewSize;
             } else {
-                b.y -= excess * c->pivot.y;
+                b.y -= excess * c->pivot().y;
                 b.height = viewSize;
             }
         }
@@ -91,8 +91,8 @@ Vector2 ScrollRect::Offset(Vector2 delta) const {
 void ScrollRect::MoveContent(Vector2 anchoredPosition) {
     RectTransform* c = content.Get();
     if (!c) return;
-    if (!horizontal) anchoredPosition.x = c->anchoredPosition.x;
-    if (!vertical) anchoredPosition.y = c->anchoredPosition.y;
+    if (!horizontal) anchoredPosition.x = c->anchoredPosition().x;
+    if (!vertical) anchoredPosition.y = c->anchoredPosition().y;
     c->SetAnchoredPosition(anchoredPosition);
 }
 
@@ -101,8 +101,8 @@ void ScrollRect::OnBeginDrag(const PointerEventData& data) {
     if (!c || !isActiveAndEnabled()) return;
     dragging_ = true;
     pointerStart_ = data.pressPosition; // the distance before the drag began counts too
-    contentStart_ = c->anchoredPosition;
-    previousPosition_ = c->anchoredPosition;
+    contentStart_ = c->anchoredPosition();
+    previousPosition_ = c->anchoredPosition();
     velocity_ = Vector2::zero;
 }
 
@@ -113,7 +113,7 @@ void ScrollRect::OnDrag(const PointerEventData& data) {
     const Vector2 moved = data.position - pointerStart_;
     Vector2 position = contentStart_ + Vector2(moved.x / scale.x, moved.y / scale.y);
     // Where the content would be, in screen pixels, relative to where it is.
-    const Vector2 current = c->anchoredPosition;
+    const Vector2 current = c->anchoredPosition();
     const Vector2 deltaScreen = Vector2::Scale(position - current, scale);
     const Vector2 offset = Offset(deltaScreen);
     // Clamped stops at the edge; Elastic gives way less and less past it.
@@ -143,10 +143,10 @@ void ScrollRect::OnScroll(const PointerEventData& data) {
         if (std::fabs(delta.y) > std::fabs(delta.x)) delta.x = delta.y;
         delta.y = 0;
     }
-    Vector2 position = c->anchoredPosition + delta * scrollSensitivity;
+    Vector2 position = c->anchoredPosition() + delta * scrollSensitivity;
     if (movementType == ScrollMovement::Clamped) {
         const Vector2 scale = ParentScale();
-        const Vector2 offset = Offset(Vector2::Scale(position - c->anchoredPosition, scale));
+        const Vector2 offset = Offset(Vector2::Scale(position - c->anchoredPosition(), scale));
         position += Vector2(offset.x / scale.x, offset.y / scale.y);
     }
     velocity_ = Vector2::zero;
@@ -159,7 +159,7 @@ void ScrollRect::Step(float dt) {
     const Vector2 scale = ParentScale();
     const Vector2 offsetScreen = Offset(Vector2::zero);
     const Vector2 offset(offsetScreen.x / scale.x, offsetScreen.y / scale.y);
-    Vector2 position = c->anchoredPosition;
+    Vector2 position = c->anchoredPosition();
     if (!dragging_ && (offset != Vector2::zero || velocity_ != Vector2::zero)) {
         for (int a = 0; a < 2; ++a) {
             if (movementType == ScrollMovement::Elastic && offset[a] != 0) {
@@ -176,16 +176,16 @@ void ScrollRect::Step(float dt) {
             }
         }
         if (movementType == ScrollMovement::Clamped) {
-            const Vector2 o = Offset(Vector2::Scale(position - c->anchoredPosition, scale));
+            const Vector2 o = Offset(Vector2::Scale(position - c->anchoredPosition(), scale));
             position += Vector2(o.x / scale.x, o.y / scale.y);
         }
         MoveContent(position);
     }
     if (dragging_ && inertia) {
-        const Vector2 newVelocity = (c->anchoredPosition - previousPosition_) / dt;
+        const Vector2 newVelocity = (c->anchoredPosition() - previousPosition_) / dt;
         velocity_ = Vector2::Lerp(velocity_, newVelocity, dt * 10);
     }
-    previousPosition_ = c->anchoredPosition;
+    previousPosition_ = c->anchoredPosition();
     const Vector2 normalized = normalizedPosition();
     if (normalized != lastNormalized_) {
         lastNormalized_ = normalized;
@@ -222,7 +222,7 @@ void ScrollRect::SetNormalizedPosition(int axis, float value) {
     const float contentMin = a == 0 ? b.xMin() : b.yMin();
     const float wantedMin = viewMin - value * hidden;
     const float scale = ParentScale()[a];
-    Vector2 moved = c->anchoredPosition;
+    Vector2 moved = c->anchoredPosition();
     moved[a] += (wantedMin - contentMin) / scale;
     c->SetAnchoredPosition(moved);
     velocity_[a] = 0;

@@ -40,7 +40,7 @@ ChildSize SizesOf(const RectTransform& child, float min, float preferred, float 
     if (control) {
         s = {min, preferred, flexible};
     } else {
-        s.min = s.preferred = child.sizeDelta[axis];
+        s.min = s.preferred = child.sizeDelta()[axis];
     }
     if (expand) s.flexible = std::max(s.flexible, 1.0f);
     return s;
@@ -51,16 +51,16 @@ float AlignmentOnAxis(TextAnchor anchor, int axis) {
     return axis == 0 ? float(a % 3) * 0.5f : float(a / 3) * 0.5f;
 }
 
-// Anchors the child to the group's top-left corner and places it `pos` in from that edge.
-void PlaceChild(RectTransform& child, int axis, float pos, float size) {
-    child.anchorMin = Vector2::up;
-    child.anchorMax = Vector2::up;
-    child.sizeDelta[axis] = size;
-    child.anchoredPosition[axis] =
-        axis == 0 ? pos + size * child.pivot.x : -pos - size * (1.0f - child.pivot.y);
-}
-
 } // namespace
+
+// Anchors the child to the group's top-left corner and places it `pos` in from that edge.
+void UiLayout::PlaceChild(RectTransform& child, int axis, float pos, float size) {
+    child.anchorMin_ = Vector2::up;
+    child.anchorMax_ = Vector2::up;
+    child.sizeDelta_[axis] = size;
+    child.anchoredPosition_[axis] =
+        axis == 0 ? pos + size * child.pivot_.x : -pos - size * (1.0f - child.pivot_.y);
+}
 
 void UiLayout::Run(GameObject& root, Vector2 rootSize, std::uint64_t driverMark, bool whole) {
     const UiLayout pass(driverMark, whole);
@@ -166,15 +166,15 @@ void UiLayout::SetSizes(GameObject& node, RectTransform* rt, int axis, float par
     float size = forcedSize ? *forcedSize : parentSize;
     if (rt) {
         if (!forcedSize) {
-            const float span = parentSize * (rt->anchorMax[axis] - rt->anchorMin[axis]);
+            const float span = parentSize * (rt->anchorMax_[axis] - rt->anchorMin_[axis]);
             if (const ContentSizeFitter* fitter = rt->parts().fitter()) {
                 const FitMode fit = axis == 0 ? fitter->horizontalFit : fitter->verticalFit;
                 if (fit != FitMode::Unconstrained)
-                    rt->sizeDelta[axis] = (fit == FitMode::MinSize ? rt->layout_.min[axis]
-                                                                   : rt->layout_.preferred[axis]) -
-                                          span;
+                    rt->sizeDelta_[axis] = (fit == FitMode::MinSize ? rt->layout_.min[axis]
+                                                                    : rt->layout_.preferred[axis]) -
+                                           span;
             }
-            size = span + rt->sizeDelta[axis];
+            size = span + rt->sizeDelta_[axis];
         }
         const bool moved = rt->layout_.size[axis] != size;
         const bool keeps = Keeps(rt, axis) && !moved;
@@ -217,8 +217,8 @@ void UiLayout::PlaceChildren(const LayoutGroup& group, const GameObject& node, i
             if (control)
                 PlaceChild(child, axis, start, required);
             else
-                PlaceChild(child, axis, start + (required - child.sizeDelta[axis]) * alignment,
-                           child.sizeDelta[axis]);
+                PlaceChild(child, axis, start + (required - child.sizeDelta_[axis]) * alignment,
+                           child.sizeDelta_[axis]);
         });
         return;
     }
@@ -244,8 +244,8 @@ void UiLayout::PlaceChildren(const LayoutGroup& group, const GameObject& node, i
         if (control)
             PlaceChild(child, axis, pos, childSize);
         else
-            PlaceChild(child, axis, pos + (childSize - child.sizeDelta[axis]) * alignment,
-                       child.sizeDelta[axis]);
+            PlaceChild(child, axis, pos + (childSize - child.sizeDelta_[axis]) * alignment,
+                       child.sizeDelta_[axis]);
         pos += childSize + group.spacing;
     });
 }

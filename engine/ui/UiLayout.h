@@ -47,6 +47,8 @@ private:
     void CalcSizes(GameObject& node, RectTransform* rt, int axis) const;
     void SetSizes(GameObject& node, RectTransform* rt, int axis, float parentSize,
                   const float* forcedSize) const;
+    // Writes past the setters: the pass must not tell itself of what it places.
+    static void PlaceChild(RectTransform& child, int axis, float pos, float size);
     static Totals GroupTotals(const LayoutGroup& group, const GameObject& node, int axis);
     static void PlaceChildren(const LayoutGroup& group, const GameObject& node, int axis,
                               float size);

@@ -45,13 +45,13 @@ Tween TweenFillAmount(Image& image, float endAmount, float duration) {
 }
 
 Tween TweenAnchorPos(RectTransform& rect, const Vector2& endPosition, float duration) {
-    return WidgetTween<Vector2>([&rect] { return rect.anchoredPosition; },
+    return WidgetTween<Vector2>([&rect] { return rect.anchoredPosition(); },
                                 [&rect](Vector2 p) { rect.SetAnchoredPosition(p); }, endPosition,
                                 duration, rect);
 }
 
 Tween TweenSizeDelta(RectTransform& rect, const Vector2& endSize, float duration) {
-    return WidgetTween<Vector2>([&rect] { return rect.sizeDelta; },
+    return WidgetTween<Vector2>([&rect] { return rect.sizeDelta(); },
                                 [&rect](Vector2 s) { rect.SetSizeDelta(s); }, endSize, duration,
                                 rect);
 }

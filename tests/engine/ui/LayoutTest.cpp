@@ -92,8 +92,8 @@ TEST_F(LayoutTest, FitterSizesContentToItsRows) {
     auto* fitter = content->AddComponent<ContentSizeFitter>();
     fitter->verticalFit = FitMode::PreferredSize;
     RectTransform* content_ = content->GetComponent<RectTransform>();
-    content_->pivot = {0, 1}; // grows downwards from its top
-    content_->anchoredPosition.y += 400;
+    content_->SetPivot({0, 1}); // grows downwards from its top
+    content_->SetAnchoredPosition(content_->anchoredPosition() + Vector2(0, 400));
     for (int i = 0; i < 4; ++i)
         Child("row", {10, 10})->gameObject().AddComponent<LayoutElement>()->preferredHeight = 40;
     ui().UpdateLayout();
@@ -110,8 +110,9 @@ protected:
     RectTransform* MakeContent() {
         view->AddComponent<RectMask>();
         auto* rt = Widget("content", {100, -300, 200, 600}, view)->GetComponent<RectTransform>();
-        rt->pivot = {0, 1};
-        rt->anchoredPosition.y += 600; // top edge on the view's top edge
+        rt->SetPivot({0, 1});
+        rt->SetAnchoredPosition(rt->anchoredPosition() +
+                                Vector2(0, 600)); // top edge on the view's top edge
         scroll->content = Handle<RectTransform>(rt);
         scroll->horizontal = false;
         scroll->movementType = ScrollMovement::Clamped;

@@ -32,19 +32,19 @@ protected:
 
     RectTransform* MakePanel() {
         auto* rt = Widget("panel", {0, 0, 10, 10})->GetComponent<RectTransform>();
-        rt->anchorMin = Vector2::zero;
-        rt->anchorMax = {0.5f, 1.0f};
-        rt->sizeDelta = Vector2::zero;
+        rt->SetAnchorMin(Vector2::zero);
+        rt->SetAnchorMax({0.5f, 1.0f});
+        rt->SetSizeDelta(Vector2::zero);
         return rt;
     }
 
     GameObject* MakeList() {
         GameObject* go = Widget("list", {0, 0, 10, 10}, &panel->gameObject());
         auto* rt = go->GetComponent<RectTransform>();
-        rt->anchorMin = {0, 1};
-        rt->anchorMax = {1, 1};
-        rt->pivot = {0.5f, 1};
-        rt->sizeDelta = Vector2::zero;
+        rt->SetAnchorMin({0, 1});
+        rt->SetAnchorMax({1, 1});
+        rt->SetPivot({0.5f, 1});
+        rt->SetSizeDelta(Vector2::zero);
         auto* group = go->AddComponent<VerticalLayoutGroup>();
         group->padding = {5, 5, 5, 5};
         group->spacing = 4;
@@ -133,7 +133,7 @@ TEST_F(LayoutTrackerTest, EveryChangeTheLayoutReadsIsLaidOutInTheSameFrame) {
         {"a placed row pushed away by hand",
          [&] {
              RectTransform* rt = rows[2].object->GetComponent<RectTransform>();
-             rt->SetAnchoredPosition(rt->anchoredPosition + Vector2(0, 50));
+             rt->SetAnchoredPosition(rt->anchoredPosition() + Vector2(0, 50));
          }},
         {"the panel resized",
          [&] {
@@ -162,7 +162,7 @@ TEST_F(LayoutTrackerTest, ChangesTheLayoutDoesNotReadCostNothing) {
     // Moving the whole list (as a scroll view does), tinting, a label's colour, a widget
     // under a row that no group arranges.
     RectTransform* listRect = list->GetComponent<RectTransform>();
-    listRect->SetAnchoredPosition(listRect->anchoredPosition + Vector2(0, 30));
+    listRect->SetAnchoredPosition(listRect->anchoredPosition() + Vector2(0, 30));
     rows[1].name->SetColor(Color::red);
     GameObject* badge = Widget("badge", {0, 0, 8, 8}, &rows[1].name->gameObject());
     badge->AddComponent<Label>()->SetText("new");

@@ -21,11 +21,11 @@ TEST_F(RectTransformTest, AnchorsPivotAndOffsetsPlaceTheRectangle) {
     GameObject* go = Widget("w", {});
     auto* rt = go->GetComponent<RectTransform>();
     for (const Case& c : cases) {
-        rt->anchorMin = c.anchorMin;
-        rt->anchorMax = c.anchorMax;
-        rt->pivot = c.pivot;
-        rt->anchoredPosition = c.position;
-        rt->sizeDelta = c.size;
+        rt->SetAnchorMin(c.anchorMin);
+        rt->SetAnchorMax(c.anchorMax);
+        rt->SetPivot(c.pivot);
+        rt->SetAnchoredPosition(c.position);
+        rt->SetSizeDelta(c.size);
         EXPECT_EQ(rt->GetWorldRect(), c.expected);
     }
 }
@@ -34,7 +34,7 @@ TEST_F(RectTransformTest, ChildrenFollowParentAndScale) {
     auto* parent = Widget("parent", {100, 100, 200, 100})->GetComponent<RectTransform>();
     auto* child =
         Widget("child", {150, 120, 20, 10}, &parent->gameObject())->GetComponent<RectTransform>();
-    parent->anchoredPosition += Vector2(50, 0);
+    parent->SetAnchoredPosition(parent->anchoredPosition() + Vector2(50, 0));
     EXPECT_EQ(child->GetWorldRect(), Rect(200, 120, 20, 10));
     parent->transform().SetLocalScale({2, 2, 1}); // about the parent's pivot, its corner
     EXPECT_EQ(child->GetWorldRect(), Rect(250, 140, 40, 20));
@@ -71,9 +71,10 @@ TEST_F(RectTransformTest, CanvasScalesTheReferenceResolutionToTheScreen) {
     scaled->referenceResolution = {640, 360};
     GameObject* corner = Widget("corner", {}, &scaled->gameObject());
     auto* rt = corner->GetComponent<RectTransform>();
-    rt->anchorMin = rt->anchorMax = rt->pivot = {1, 1};
-    rt->anchoredPosition = {-10, -10};
-    rt->sizeDelta = {100, 40};
+    rt->SetAnchors({1, 1}, {1, 1});
+    rt->SetPivot({1, 1});
+    rt->SetAnchoredPosition({-10, -10});
+    rt->SetSizeDelta({100, 40});
     EXPECT_EQ(rt->GetWorldRect(), Rect(1280 - 220, 720 - 100, 200, 80));
     ui().SetScreenSize({640, 360});
     EXPECT_EQ(rt->GetWorldRect(), Rect(640 - 110, 360 - 50, 100, 40));

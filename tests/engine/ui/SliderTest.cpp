@@ -75,10 +75,10 @@ TEST_F(SliderTest, PressAndDragSetTheValueAlongTheTrack) {
     input.PointerUp();
     harness.Step();
     EXPECT_EQ(changes, (std::vector<float>{2, 8, 10}));
-    EXPECT_EQ(fill->GetComponent<RectTransform>()->anchorMax, Vector2(1, 1));
+    EXPECT_EQ(fill->GetComponent<RectTransform>()->anchorMax(), Vector2(1, 1));
 
     slider->SetValue(5);
-    EXPECT_EQ(fill->GetComponent<RectTransform>()->anchorMax, Vector2(0.5f, 1));
+    EXPECT_EQ(fill->GetComponent<RectTransform>()->anchorMax(), Vector2(0.5f, 1));
 }
 
 TEST_F(SliderTest, ReversedDirectionReadsFromTheOtherEnd) {

@@ -40,9 +40,10 @@ protected:
         go->transform().SetParent(&p->transform(), false);
         auto* rt = go->AddComponent<RectTransform>();
         const Rect parentRect = p->GetComponent<RectTransform>()->GetWorldRect();
-        rt->anchorMin = rt->anchorMax = rt->pivot = Vector2::zero;
-        rt->anchoredPosition = screen.position() - parentRect.position();
-        rt->sizeDelta = screen.size();
+        rt->SetAnchors(Vector2::zero, Vector2::zero);
+        rt->SetPivot(Vector2::zero);
+        rt->SetAnchoredPosition(screen.position() - parentRect.position());
+        rt->SetSizeDelta(screen.size());
         return go;
     }
 

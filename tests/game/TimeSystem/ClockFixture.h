@@ -29,9 +29,9 @@ protected:
         engine::GameObject* black = h.world.CreateObject("Fader");
         black->transform().SetParent(&canvas->transform(), false);
         auto* rect = black->AddComponent<engine::RectTransform>();
-        rect->anchorMin = {0, 0};
-        rect->anchorMax = {1, 1};
-        rect->sizeDelta = {0, 0};
+        rect->SetAnchorMin({0, 0});
+        rect->SetAnchorMax({1, 1});
+        rect->SetSizeDelta({0, 0});
         black->AddComponent<engine::Image>();
         fader = black->AddComponent<ScreenFader>();
     }

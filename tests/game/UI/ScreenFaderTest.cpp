@@ -20,9 +20,9 @@ engine::GameObject* FullScreenWidget(engine::World& world, const char* name,
     engine::GameObject* go = world.CreateObject(name);
     go->transform().SetParent(&parent.transform(), false);
     auto* rect = go->AddComponent<engine::RectTransform>();
-    rect->anchorMin = {0, 0};
-    rect->anchorMax = {1, 1};
-    rect->sizeDelta = {0, 0};
+    rect->SetAnchorMin({0, 0});
+    rect->SetAnchorMax({1, 1});
+    rect->SetSizeDelta({0, 0});
     return go;
 }
 
@@ -178,9 +178,9 @@ TEST_F(DebugSwitchTest, APressOnTheWidgetCountsATap) {
     Debug_Activator& button = LoadScene();
     button.transform().SetParent(&canvas->transform(), false);
     auto* rect = button.gameObject().AddComponent<engine::RectTransform>();
-    rect->anchorMin = {0, 0};
-    rect->anchorMax = {1, 1};
-    rect->sizeDelta = {0, 0};
+    rect->SetAnchorMin({0, 0});
+    rect->SetAnchorMax({1, 1});
+    rect->SetSizeDelta({0, 0});
     button.gameObject().AddComponent<engine::Image>();
     input.PointerDown({100, 100});
     h.Step();
