@@ -142,6 +142,8 @@ void Transform::Attach(Transform* parent, std::size_t index) {
     parent_ = parent;
     if (parent) {
         index = std::min(index, parent->children_.size());
+        // Children mostly come several in a row (a copied or loaded tree): room for a few.
+        if (parent->children_.capacity() == 0) parent->children_.reserve(4);
         parent->children_.insert(parent->children_.begin() + std::ptrdiff_t(index), this);
     }
 }
