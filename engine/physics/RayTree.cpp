@@ -16,7 +16,15 @@ btTransform PoseOf(const btCollisionObject& object, int child) {
 
 void RayTree::NoteMoved(const btCollisionObject& object) {
     // A stale tree reads every pose when it is rebuilt.
-    if (!stale_) moved_.push_back(&object);
+    if (stale_) return;
+    // Frames of moves with no ray in between: past one note per object a rebuild is cheaper,
+    // and the list stops growing.
+    if (moved_.size() > leavesOf_.size()) {
+        MarkStale();
+        moved_.clear();
+        return;
+    }
+    moved_.push_back(&object);
 }
 
 void RayTree::Update(const btCollisionWorld& world) {

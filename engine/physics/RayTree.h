@@ -38,7 +38,8 @@ public:
     // Boxes are grown by this much, so a ray grazing a face still reaches the shape's own
     // test, which decides.
     static constexpr float Grow = 1e-3f;
-    // The deepest a node sits below the root, however many leaves there are.
+    // The deepest a node sits below the root: each holds the median split of its halves
+    // twice over, so this takes 2^48 leaves.
     static constexpr int MaxDepth = 24;
 
     void MarkStale() { stale_ = true; }

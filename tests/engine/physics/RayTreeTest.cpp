@@ -284,7 +284,8 @@ TEST_P(RandomShop, EveryRayFindsWhatTestingEveryShapeFinds) {
         changed.clear();
         // Mostly one change: then nothing else in the frame rebuilds the copy for it.
         for (int changes = Pick(3) == 0 ? 3 : 1; changes > 0; --changes) Change();
-        if (Pick(2)) h.Step(); // bodies fall and settle, deferred destroys happen
+        if (Pick(2)) h.Step();         // bodies fall and settle, deferred destroys happen
+        if (Pick(10) == 0) h.Step(40); // a while with no ray: many moves pile up
         // Without the sync, rays must still see Bullet as it is, moved or not.
         Physics::SetAutoSyncTransforms(Pick(5) != 0);
         Physics::SetQueriesHitTriggers(Pick(4) != 0);
