@@ -2,8 +2,8 @@
 // What rays walk instead of Bullet's broadphase: one flat box tree over every shape in the
 // Bullet world, the children of compounds each a leaf of their own. Bullet's trees are
 // linked nodes spread over the heap, and a leaf there leads through the object and its shape
-// before a ray can test it; here the nodes sit in one array in depth-first order and a leaf
-// holds its shape's pose and size.
+// before a ray can test it; here the nodes sit in one array, four children to a node, and a
+// leaf holds its shape's pose and size.
 #pragma once
 
 #include <cstdint>
